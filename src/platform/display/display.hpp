@@ -1,0 +1,85 @@
+#pragma once
+// The screen: the stage with its scene layer, the content area and its scaling, and the
+// builders of images from files.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/display/image.hpp"
+#include "platform/display/object.hpp"
+#include "platform/files.hpp"
+
+namespace platform {
+
+// Safe-area insets of a device in pixels (status bar, notch, home indicator).
+struct PixelInsets {
+  float top = 0, left = 0, bottom = 0, right = 0;
+};
+
+class Display {
+ public:
+  Display(const Files& files, int pixelWidth, int pixelHeight, PixelInsets safe = {});
+
+  // The content area in units (letterbox, centred) and the high-resolution variant rule.
+  void configure(float contentWidth, float contentHeight, float hiResScale = 1.3f, std::string suffix = "@2x");
+  // A new screen size in pixels (window resize); the content area stays.
+  void setPixelSize(int pixelWidth, int pixelHeight);
+
+  int pixelWidth() const { return pw_; }
+  int pixelHeight() const { return ph_; }
+  float contentWidth() const { return cw_; }
+  float contentHeight() const { return ch_; }
+  float scale() const { return s_; }  // pixels per content unit
+  float offsetX() const { return ox_; }
+  float offsetY() const { return oy_; }
+  // The visible area in content units: it may be larger than the content area.
+  float actualContentWidth() const { return pw_ / s_; }
+  float actualContentHeight() const { return ph_ / s_; }
+  float screenOriginX() const { return -ox_ / s_; }
+  float screenOriginY() const { return -oy_ / s_; }
+  // Safe-area insets in content units, measured from the screen edges.
+  float safeInsetTop() const { return safe_.top / s_; }
+  float safeInsetLeft() const { return safe_.left / s_; }
+  float safeInsetBottom() const { return safe_.bottom / s_; }
+  float safeInsetRight() const { return safe_.right / s_; }
+  float safeScreenOriginX() const { return screenOriginX() + safeInsetLeft(); }
+  float safeScreenOriginY() const { return screenOriginY() + safeInsetTop(); }
+  float safeActualContentWidth() const { return actualContentWidth() - safeInsetLeft() - safeInsetRight(); }
+  float safeActualContentHeight() const { return actualContentHeight() - safeInsetTop() - safeInsetBottom(); }
+  // Content units -> pixels and back.
+  Point toPixels(float x, float y) const { return {x * s_ + ox_, y * s_ + oy_}; }
+  Point toContent(float px, float py) const { return {(px - ox_) / s_, (py - oy_) / s_}; }
+
+  Group& stage() { return *stage_; }
+  GroupPtr stagePtr() { return stage_; }
+  // The bottom layer of the stage, holding the scenes' groups.
+  Group& sceneLayer() { return *scenes_; }
+  GroupPtr sceneLayerPtr() { return scenes_; }
+  bool inSceneLayer(const DisplayObject* o) const;
+
+  // A texture from a file of a folder, the "@2x" file when the screen is dense enough.
+  // `hiRes` tells which was taken. nullptr when no file could be read (logged by the caller).
+  TexturePtr loadTexture(const std::string& name, Folder folder, bool* hiRes = nullptr);
+  // An image at its natural size (in units), or nullptr when the file cannot be loaded.
+  std::shared_ptr<Image> newImage(Group* parent, const std::string& name, Folder folder = Folder::Resource);
+  // An image sized to a box, or nullptr when the file cannot be loaded.
+  std::shared_ptr<Image> newImageRect(Group* parent, const std::string& name, float w, float h,
+                                      Folder folder = Folder::Resource);
+  const std::string& hiResSuffix() const { return suffix_; }
+  bool usesHiRes() const { return s_ >= hiRes_; }
+  // Forgets the cached textures (tests that rewrite image files).
+  void clearTextureCache() { cache_.clear(); }
+  const Files& files() const { return files_; }
+
+ private:
+  void recompute();
+  const Files& files_;
+  int pw_, ph_;
+  PixelInsets safe_;
+  float cw_ = 320, ch_ = 480, s_ = 1, ox_ = 0, oy_ = 0, hiRes_ = 1.3f;
+  std::string suffix_ = "@2x";
+  GroupPtr stage_, scenes_;
+  std::map<std::string, std::weak_ptr<Texture>> cache_;
+};
+
+}  // namespace platform

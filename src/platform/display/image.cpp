@@ -1,0 +1,98 @@
+#include "platform/display/image.hpp"
+
+namespace platform {
+
+namespace {
+FillEffectProcessor& effectProcessor() {
+  static FillEffectProcessor fn;
+  return fn;
+}
+MaskProcessor& maskProcessor() {
+  static MaskProcessor fn;
+  return fn;
+}
+}  // namespace
+
+void setFillEffectProcessor(FillEffectProcessor fn) { effectProcessor() = std::move(fn); }
+void setMaskProcessor(MaskProcessor fn) { maskProcessor() = std::move(fn); }
+
+Image::Image(TexturePtr tex, float w, float h, PixelRect frame, std::string type)
+    : DisplayObject(std::move(type)), tex_(std::move(tex)), frame_(frame) {
+  width_ = w;
+  height_ = h;
+}
+
+void Image::setTexture(TexturePtr tex, PixelRect frame) {
+  tex_ = std::move(tex);
+  frame_ = frame;
+  processed_.reset();
+  processedKey_.clear();
+}
+
+TexturePtr Image::drawnTexture() {
+  if (!tex_) return nullptr;
+  if (!fillEffect && !mask) return tex_;
+  std::string key = std::to_string(tex_->version) + "|" + std::to_string(reinterpret_cast<uintptr_t>(tex_.get()));
+  if (fillEffect) key += "|" + fillEffect->name + fillEffect->params.dump();
+  if (mask) key += "|m" + std::to_string(maskX) + "," + std::to_string(maskY) + "," + std::to_string(maskScaleX) + "," +
+                   std::to_string(maskScaleY) + "," + std::to_string(width()) + "x" + std::to_string(height());
+  if (processed_ && key == processedKey_) return processed_;
+  TexturePtr out = tex_;
+  // Effects work on the drawn frame only.
+  if (!frame_.empty() && (frame_.w != tex_->width || frame_.h != tex_->height)) {
+    auto cut = std::make_shared<Texture>(frame_.w, frame_.h);
+    for (int y = 0; y < frame_.h; ++y)
+      for (int x = 0; x < frame_.w; ++x) {
+        int sx = frame_.x + x, sy = frame_.y + y;
+        if (sx < 0 || sy < 0 || sx >= tex_->width || sy >= tex_->height) continue;
+        auto* s = tex_->pixel(sx, sy);
+        auto* d = cut->pixel(x, y);
+        d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; d[3] = s[3];
+      }
+    out = cut;
+  }
+  if (fillEffect && effectProcessor()) {
+    if (auto r = effectProcessor()(*out, *fillEffect)) out = r;
+  }
+  if (mask && mask->texture && maskProcessor()) {
+    if (auto r = maskProcessor()(*out, width(), height(), *mask, maskX, maskY, maskScaleX, maskScaleY)) out = r;
+  }
+  processed_ = out;
+  processedKey_ = key;
+  return out;
+}
+
+void Image::draw(DrawContext& dc, const Affine& t, float parentAlpha) {
+  float a = parentAlpha * alpha;
+  if (!isVisible || a <= 0 || !tex_) return;
+  TexturePtr tex = drawnTexture();
+  if (!tex) return;
+  bool whole = tex != tex_ || frame_.empty();
+  PixelRect src = whole ? PixelRect{0, 0, tex->width, tex->height} : frame_;
+  Bounds b = localBounds();
+  Point corners[4] = {t.apply(b.xMin, b.yMin), t.apply(b.xMax, b.yMin), t.apply(b.xMax, b.yMax), t.apply(b.xMin, b.yMax)};
+  Color c = tint;
+  c.a *= a;
+  dc.drawTexture(tex, src, corners, c, blendMode);
+  if (strokeColor && strokeWidth > 0) {
+    Color sc = *strokeColor;
+    sc.a *= a;
+    float s = strokeWidth / 2;
+    auto edge = [&](float x0, float y0, float x1, float y1) {
+      std::vector<Point> q{t.apply(x0, y0), t.apply(x1, y0), t.apply(x1, y1), t.apply(x0, y1)};
+      dc.fillPolygon(q, sc, blendMode);
+    };
+    edge(b.xMin - s, b.yMin - s, b.xMax + s, b.yMin + s);
+    edge(b.xMin - s, b.yMax - s, b.xMax + s, b.yMax + s);
+    edge(b.xMin - s, b.yMin + s, b.xMin + s, b.yMax - s);
+    edge(b.xMax - s, b.yMin + s, b.xMax + s, b.yMax - s);
+  }
+}
+
+void Image::describe(Json& out) const {
+  DisplayObject::describe(out);
+  if (!file.empty()) out["image"] = file;
+  if (fillEffect) out["effect"] = fillEffect->name;
+}
+
+}  // namespace platform

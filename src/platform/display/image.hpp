@@ -1,0 +1,48 @@
+#pragma once
+// Images: a texture (or one frame of it) drawn into a box, with tint and fill effects.
+#include <functional>
+#include <optional>
+
+#include "platform/display/object.hpp"
+
+namespace platform {
+
+class Image : public DisplayObject {
+ public:
+  // Size in content units; frame empty means the whole texture.
+  Image(TexturePtr tex, float w, float h, PixelRect frame = {}, std::string type = "image");
+
+  TexturePtr texture() const { return tex_; }
+  void setTexture(TexturePtr tex, PixelRect frame = {});
+  const PixelRect& frame() const { return frame_; }
+  // The file name the image was made from, as the caller named it.
+  std::string file;
+
+  Color tint{1, 1, 1, 1};  // multiply colour
+  std::optional<FillEffect> fillEffect;
+  std::optional<Color> strokeColor;
+  float strokeWidth = 0;
+  void setFillColor(float r, float g, float b, float a = 1) { tint = {r, g, b, a}; }
+
+  void draw(DrawContext& dc, const Affine& t, float parentAlpha) override;
+  void describe(Json& out) const override;
+
+  // The texture as drawn: with the fill effect and mask applied (cached until they change).
+  TexturePtr drawnTexture();
+
+ private:
+  TexturePtr tex_;
+  PixelRect frame_;
+  TexturePtr processed_;
+  std::string processedKey_;
+};
+
+// Computes a fill effect on the CPU; answers nullptr for an unknown effect (drawn plain).
+using FillEffectProcessor = std::function<TexturePtr(const Texture& in, const FillEffect& effect)>;
+void setFillEffectProcessor(FillEffectProcessor fn);
+// Applies a mask (luminance) to a texture drawn at a size, with the object's mask placement.
+using MaskProcessor = std::function<TexturePtr(const Texture& in, float w, float h, const Mask& mask,
+                                               float maskX, float maskY, float maskScaleX, float maskScaleY)>;
+void setMaskProcessor(MaskProcessor fn);
+
+}  // namespace platform

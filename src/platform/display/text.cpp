@@ -1,0 +1,211 @@
+#include "platform/display/text.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Fonts are read-only resources shared by every run of the process.
+struct FontCache {
+  FontCache() {
+    if (!TTF_WasInit()) TTF_Init();
+  }
+  ~FontCache() {
+    for (auto& [k, f] : fonts)
+      if (f) TTF_CloseFont(f);
+  }
+  TTF_Font* get(const std::string& path, int px) {
+    auto key = std::make_pair(path, px);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    if (!f && path != systemFontPath()) f = get(systemFontPath(), px);
+    fonts[key] = f;
+    return f;
+  }
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+};
+
+FontCache& fonts() {
+  static FontCache c;
+  return c;
+}
+
+std::vector<std::string> splitLines(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char ch : s) {
+    if (ch == '\n') {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += ch;
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+// Breaks a text into lines no wider than maxPx (words longer than a line stand alone).
+std::vector<std::string> wrapLines(TTF_Font* f, const std::string& text, int maxPx) {
+  std::vector<std::string> out;
+  for (auto& para : splitLines(text)) {
+    if (maxPx <= 0) {
+      out.push_back(para);
+      continue;
+    }
+    std::istringstream words(para);
+    std::string word, line;
+    bool any = false;
+    while (words >> word) {
+      any = true;
+      std::string cand = line.empty() ? word : line + " " + word;
+      int w = 0, h = 0;
+      TTF_SizeUTF8(f, cand.c_str(), &w, &h);
+      if (w <= maxPx || line.empty()) {
+        line = cand;
+      } else {
+        out.push_back(line);
+        line = word;
+      }
+    }
+    if (!any) out.push_back("");
+    else out.push_back(line);
+  }
+  return out;
+}
+
+constexpr int kMeasurePx = 0;  // measure at the requested size (rounded to pixels of 1 unit)
+
+}  // namespace
+
+std::string systemFontPath() {
+  static const std::string p = [] {
+    for (const char* c : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                          "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                          PELLOMAR_RESOURCE_DIR "/tamsel/fonts/LilitaOne-Regular.ttf"})
+      if (std::filesystem::exists(c)) return std::string(c);
+    return std::string();
+  }();
+  return p;
+}
+
+TextSize measureText(const std::string& fontPath, float fontSize, const std::string& text, float wrapWidth) {
+  (void)kMeasurePx;
+  if (fontSize <= 0) return {};
+  // Measure at a fixed high resolution and scale back, so sizes are smooth in the font size.
+  const float k = 4.0f;
+  int px = std::max(1, static_cast<int>(std::lround(fontSize * k)));
+  TTF_Font* f = fonts().get(fontPath.empty() ? systemFontPath() : fontPath, px);
+  if (!f) return {};
+  auto lines = wrapLines(f, text, wrapWidth > 0 ? static_cast<int>(wrapWidth * k) : 0);
+  int maxW = 0;
+  for (auto& l : lines) {
+    int w = 0, h = 0;
+    if (!l.empty()) TTF_SizeUTF8(f, l.c_str(), &w, &h);
+    maxW = std::max(maxW, w);
+  }
+  float lineH = static_cast<float>(TTF_FontLineSkip(f));
+  return {maxW / k, lines.size() * lineH / k};
+}
+
+Text::Text(std::string text, std::string fontPath, float fontSize, float wrapWidth, std::string align)
+    : DisplayObject("text"), text_(std::move(text)), font_(std::move(fontPath)), align_(std::move(align)),
+      size_(fontSize), wrap_(wrapWidth) {
+  remeasure();
+}
+
+void Text::remeasure() { measured_ = measureText(font_, size_, text_, wrap_); }
+
+void Text::setText(const std::string& t) {
+  if (t == text_) return;
+  text_ = t;
+  remeasure();
+}
+
+void Text::setFontSize(float s) {
+  size_ = s;
+  remeasure();
+}
+
+float Text::width() const { return wrap_ > 0 ? wrap_ : measured_.width; }
+float Text::height() const { return measured_.height; }
+void Text::setWidth(float w) {
+  wrap_ = w;
+  remeasure();
+}
+
+void Text::draw(DrawContext& dc, const Affine& t, float parentAlpha) {
+  float a = parentAlpha * alpha;
+  if (!isVisible || a <= 0 || size_ <= 0 || text_.empty()) return;
+  // Rasterise at the screen's pixel density times the object's scale, for crisp glyphs.
+  float sx = std::sqrt(t.a * t.a + t.b * t.b);
+  float scale = std::max(0.25f, dc.pixelScale() * sx);
+  std::string key = text_ + "|" + font_ + "|" + std::to_string(size_) + "|" + std::to_string(wrap_) + "|" + align_;
+  if (!raster_ || key != rasterKey_ || std::fabs(scale - rasterScale_) > 0.05f * rasterScale_) {
+    int px = std::max(1, static_cast<int>(std::lround(size_ * scale)));
+    TTF_Font* f = fonts().get(font_.empty() ? systemFontPath() : font_, px);
+    if (!f) return;
+    auto lines = wrapLines(f, text_, wrap_ > 0 ? static_cast<int>(wrap_ * scale) : 0);
+    int lineH = TTF_FontLineSkip(f);
+    int texW = std::max(1, static_cast<int>(std::ceil(width() * scale)));
+    int texH = std::max(1, static_cast<int>(lines.size()) * lineH);
+    auto tex = std::make_shared<Texture>(texW, texH);
+    SDL_Color white{255, 255, 255, 255};
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;
+      SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), white);
+      if (!s) continue;
+      SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+      SDL_FreeSurface(s);
+      if (!c) continue;
+      int ox = 0;
+      if (align_ == "center") ox = (texW - c->w) / 2;
+      else if (align_ == "right") ox = texW - c->w;
+      int oy = static_cast<int>(i) * lineH;
+      SDL_LockSurface(c);
+      for (int y = 0; y < c->h && oy + y < texH; ++y) {
+        int x0 = std::max(0, ox), x1 = std::min(texW, ox + c->w);
+        if (x1 <= x0) continue;
+        std::memcpy(tex->pixel(x0, oy + y), static_cast<uint8_t*>(c->pixels) + y * c->pitch + (x0 - ox) * 4,
+                    static_cast<size_t>(x1 - x0) * 4);
+      }
+      SDL_UnlockSurface(c);
+      SDL_FreeSurface(c);
+    }
+    raster_ = tex;
+    rasterKey_ = key;
+    rasterScale_ = scale;
+  }
+  Bounds b = localBounds();
+  Point corners[4] = {t.apply(b.xMin, b.yMin), t.apply(b.xMax, b.yMin), t.apply(b.xMax, b.yMax), t.apply(b.xMin, b.yMax)};
+  Color c = color;
+  c.a *= a;
+  dc.drawTexture(raster_, {0, 0, raster_->width, raster_->height}, corners, c, blendMode);
+}
+
+void Text::describe(Json& out) const {
+  DisplayObject::describe(out);
+  out["text"] = text_;
+  out["fontSize"] = size_;
+}
+
+std::shared_ptr<Text> newText(Group* parent, const std::string& text, float x, float y, const std::string& fontPath,
+                              float fontSize, float wrapWidth, const std::string& align) {
+  auto t = std::make_shared<Text>(text, fontPath, fontSize, wrapWidth, align);
+  t->x = x;
+  t->y = y;
+  if (parent) parent->insert(t);
+  return t;
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// Text objects drawn with TrueType fonts, and fast measurement of texts.
+#include <string>
+
+#include "platform/display/object.hpp"
+
+namespace platform {
+
+// The font used when a text names none or its file cannot be opened.
+std::string systemFontPath();
+
+// Size of a text in content units at a font size (units); wrapWidth 0 means one line per
+// explicit line break. A font that cannot be opened measures as the system font. Size 0 -> {0,0}.
+struct TextSize {
+  float width = 0, height = 0;
+};
+TextSize measureText(const std::string& fontPath, float fontSize, const std::string& text, float wrapWidth = 0);
+
+class Text : public DisplayObject {
+ public:
+  Text(std::string text, std::string fontPath, float fontSize, float wrapWidth = 0, std::string align = "left");
+
+  const std::string& text() const { return text_; }
+  void setText(const std::string& t);
+  const std::string& fontPath() const { return font_; }
+  float fontSize() const { return size_; }
+  void setFontSize(float s);
+  Color color{1, 1, 1, 1};
+  void setFillColor(float r, float g, float b, float a = 1) { color = {r, g, b, a}; }
+  const std::string& align() const { return align_; }
+
+  float width() const override;
+  float height() const override;
+  void setWidth(float w) override;
+  void setHeight(float) override {}
+
+  void draw(DrawContext& dc, const Affine& t, float parentAlpha) override;
+  void describe(Json& out) const override;
+
+ private:
+  void remeasure();
+  std::string text_, font_, align_;
+  float size_, wrap_;
+  TextSize measured_;
+  TexturePtr raster_;
+  float rasterScale_ = 0;
+  std::string rasterKey_;
+};
+
+std::shared_ptr<Text> newText(Group* parent, const std::string& text, float x, float y, const std::string& fontPath,
+                              float fontSize, float wrapWidth = 0, const std::string& align = "left");
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// Pixels kept on the CPU (straight-alpha RGBA, row-major) that the renderer uploads as a texture.
+// The version and the changed rectangle tell the renderer what to upload again.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  PixelRect united(const PixelRect& o) const;
+};
+
+struct Texture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  std::uint64_t version = 1;  // raised on every change
+  PixelRect dirty;            // changed since the last upload; empty means all of it
+  bool wholeDirty = true;
+  std::string source;         // the file it came from, for dumps and logs
+
+  Texture() = default;
+  Texture(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+  std::uint8_t* pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+  const std::uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+  // Marks a rectangle as changed (clipped to the texture) and raises the version.
+  void touch(const PixelRect& r);
+  void touchAll();
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Loads a PNG/JPG file into a texture; nullptr when it cannot be read.
+TexturePtr loadTextureFile(const std::string& path);
+// Writes a texture as PNG; false on failure.
+bool saveTexturePng(const Texture& t, const std::string& path);
+
+}  // namespace platform

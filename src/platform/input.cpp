@@ -1,0 +1,140 @@
+#include "platform/input.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/container.hpp"
+
+namespace platform {
+
+Input::Input(Display& display, ListenerList& runtimeListeners,
+             std::function<bool(const std::function<bool()>&)> invoke)
+    : display_(display), runtimeListeners_(runtimeListeners), invoke_(std::move(invoke)) {}
+
+void Input::setFocus(const ObjectPtr& obj, int touchId) {
+  if (obj) focus_[touchId] = obj;
+  else focus_.erase(touchId);
+}
+
+DisplayObject* Input::focusOf(int touchId) const {
+  auto it = focus_.find(touchId);
+  if (it == focus_.end()) it = focus_.find(0);
+  if (it == focus_.end()) return nullptr;
+  auto o = it->second.lock();
+  return o && !o->isRemoved() ? o.get() : nullptr;
+}
+
+bool Input::deliverTo(DisplayObject& o, Event& e) {
+  if (!o.hasEventListener(e.name)) return false;
+  e.target = o.weak_from_this();
+  return invoke_([&] { return o.dispatchEvent(e); });
+}
+
+void Input::collect(DisplayObject& o, float x, float y, const std::string& name, bool stale,
+                    std::vector<DisplayObject*>& out) {
+  bool hidden = !o.shown();
+  if (hidden && !o.isHitTestable) return;
+  if (stale && &o == &display_.sceneLayer()) return;
+  if (auto g = dynamic_cast<Group*>(&o)) {
+    if (dynamic_cast<Container*>(&o)) {
+      if (!o.contentBounds().contains(x, y)) return;
+    }
+    size_t before = out.size();
+    auto kids = g->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(**it, x, y, name, stale, out);
+    // A group is under the point when one of its children is.
+    if (out.size() > before || (dynamic_cast<Container*>(&o) && o.hasEventListener(name)))
+      if (o.hasEventListener(name)) out.push_back(&o);
+    return;
+  }
+  Point l = o.contentToLocal(x, y);
+  if (o.hitTestLocal(l.x, l.y) && o.hasEventListener(name)) out.push_back(&o);
+}
+
+bool Input::deliver(Event& e, bool stale) {
+  std::vector<DisplayObject*> hits;
+  collect(display_.stage(), e.x, e.y, e.name, stale, hits);
+  // Keep the candidates alive while their listeners run.
+  std::vector<ObjectPtr> keep;
+  keep.reserve(hits.size());
+  for (auto* h : hits) keep.push_back(h->shared_from_this());
+  for (auto& o : keep) {
+    if (o->isRemoved() && o.get() != &display_.stage()) continue;
+    if (deliverTo(*o, e)) return true;
+  }
+  e.target.reset();
+  return invoke_([&] { return runtimeListeners_.dispatch(e); });
+}
+
+void Input::touch(const std::string& phase, int finger, float x, float y, double timeMs) {
+  if (phase == "began") {
+    if (touches_.count(finger)) touch("cancelled", finger, x, y, timeMs);
+    touches_[finger] = TouchState{nextId_++, x, y, timeMs, sceneGeneration_};
+  }
+  auto it = touches_.find(finger);
+  if (it == touches_.end()) return;  // a phase without its "began"
+  TouchState t = it->second;
+  if (std::hypot(x - t.xStart, y - t.yStart) > tapSlop) it->second.moved = true;
+  bool stale = t.generation != sceneGeneration_;
+  Event e;
+  e.name = "touch";
+  e.phase = phase;
+  e.x = x;
+  e.y = y;
+  e.xStart = t.xStart;
+  e.yStart = t.yStart;
+  e.id = t.id;
+  e.time = timeMs;
+  if (DisplayObject* f = focusOf(t.id)) {
+    auto keep = f->shared_from_this();
+    deliverTo(*f, e);
+  } else {
+    deliver(e, stale);
+  }
+  if (phase == "ended" || phase == "cancelled") {
+    bool moved = it->second.moved;
+    touches_.erase(finger);
+    focus_.erase(t.id);
+    if (phase == "ended" && !moved) tap(t, x, y, timeMs, stale || t.generation != sceneGeneration_);
+  }
+}
+
+void Input::handOver(const Event& event, const ObjectPtr& target) {
+  if (!target) return;
+  focus_.erase(event.id);
+  setFocus(target, event.id);
+  Event e = event;
+  e.phase = "began";
+  e.xStart = event.x;
+  e.yStart = event.y;
+  deliverTo(*target, e);
+}
+
+void Input::tap(const TouchState& t, float x, float y, double timeMs, bool stale) {
+  if (timeMs - lastTapTime_ < 350 && std::hypot(x - lastTapX_, y - lastTapY_) < 2 * tapSlop) ++tapCount_;
+  else tapCount_ = 1;
+  lastTapTime_ = timeMs;
+  lastTapX_ = x;
+  lastTapY_ = y;
+  Event e;
+  e.name = "tap";
+  e.x = x;
+  e.y = y;
+  e.xStart = t.xStart;
+  e.yStart = t.yStart;
+  e.id = t.id;
+  e.time = timeMs;
+  e.numTaps = tapCount_;
+  deliver(e, stale);
+}
+
+bool Input::key(const std::string& keyName, const std::string& phase, double timeMs) {
+  Event e;
+  e.name = "key";
+  e.keyName = keyName;
+  e.phase = phase;
+  e.time = timeMs;
+  return invoke_([&] { return runtimeListeners_.dispatch(e, false); });
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// Touch, tap and key dispatch. Touches go to the objects under the point from the top down
+// until a listener answers true, then to the runtime's listeners; a focused object receives
+// every later phase of its touch alone. Taps are synthesised on release.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/display/display.hpp"
+#include "platform/events.hpp"
+
+namespace platform {
+
+class Input {
+ public:
+  // `runtimeListeners` receives what no object handled ("touch", "tap") and every "key".
+  // `invoke` runs each listener call under the runtime's error guard.
+  Input(Display& display, ListenerList& runtimeListeners,
+        std::function<bool(const std::function<bool()>&)> invoke);
+
+  // A raw finger event in content units. `finger` names the finger (mouse 0, script ids);
+  // each "began" gets a fresh touch id.
+  void touch(const std::string& phase, int finger, float x, float y, double timeMs);
+  // Key events; answers whether a listener handled it.
+  bool key(const std::string& keyName, const std::string& phase, double timeMs);
+
+  // Stage focus: every later phase of the touch (or of all touches when id is 0) goes to obj
+  // alone; nullptr releases.
+  void setFocus(const ObjectPtr& obj, int touchId = 0);
+  DisplayObject* focusOf(int touchId) const;
+  // Hands a touch in progress to another object (a scroll view): it gets focus and receives
+  // the event as a new "began".
+  void handOver(const Event& event, const ObjectPtr& target);
+  // A scene change: touches in progress no longer reach objects of the scene layer.
+  void sceneChanged() { ++sceneGeneration_; }
+  // Distance in content units within which a release still counts as a tap.
+  float tapSlop = 10.0f;
+  int activeTouches() const { return static_cast<int>(touches_.size()); }
+
+ private:
+  struct TouchState {
+    int id;
+    float xStart, yStart;
+    double startTime;
+    int generation;
+    bool moved = false;
+  };
+  bool deliver(Event& e, bool stale);
+  bool deliverTo(DisplayObject& o, Event& e);
+  void collect(DisplayObject& o, float x, float y, const std::string& name, bool stale,
+               std::vector<DisplayObject*>& out);
+  void tap(const TouchState& t, float x, float y, double timeMs, bool stale);
+
+  Display& display_;
+  ListenerList& runtimeListeners_;
+  std::function<bool(const std::function<bool()>&)> invoke_;
+  std::map<int, TouchState> touches_;  // by finger
+  std::map<int, std::weak_ptr<DisplayObject>> focus_;  // by touch id; 0 for all touches
+  int nextId_ = 1;
+  int sceneGeneration_ = 0;
+  double lastTapTime_ = -1e9;
+  float lastTapX_ = 0, lastTapY_ = 0;
+  int tapCount_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,190 @@
+#include "platform/runtime.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/render/renderer.hpp"
+
+namespace platform {
+
+namespace {
+
+DeviceProfile profileFor(const RuntimeOptions& o) {
+  auto p = deviceProfile(o.device);
+  if (!p) throw std::runtime_error("unknown device profile '" + o.device + "'");
+  p->environment = o.environment;
+  return *p;
+}
+
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)),
+      files_(options_.resourceDir, options_.dataDir),
+      system_(profileFor(options_)),
+      log_([this] { return now_; }),
+      rng_(options_.seed),
+      services_(*this) {
+  if (options_.dataDir.empty()) throw std::runtime_error("a run needs a data folder");
+  auto& p = system_.profile();
+  display_ = std::make_unique<Display>(files_, p.pixelWidth, p.pixelHeight, p.safe);
+  input_ = std::make_unique<Input>(*display_, listeners_, [this](const std::function<bool()>& fn) { return invoke(fn); });
+  scenes_ = std::make_unique<Scenes>(
+      display_->sceneLayerPtr(), [this] { input_->sceneChanged(); },
+      [this](const std::function<void()>& fn) { invokeVoid(fn); });
+  scenes_->onEnter = [this](const std::string& name) { log_.record("scene", {{"name", name}}); };
+  native_ = std::make_unique<Native>(log_, options_.window);
+  if (!options_.outDir.empty()) log_.open(options_.outDir + "/events.jsonl");
+  realStart_ = static_cast<double>(SDL_GetTicks64());
+}
+
+Runtime::~Runtime() {
+  services_.clear();
+  renderer_.reset();
+}
+
+std::uint64_t Runtime::addFrameHook(Phase phase, std::function<void(double, double)> fn) {
+  hooks_.push_back(Hook{nextHook_, phase, std::move(fn)});
+  return nextHook_++;
+}
+
+void Runtime::removeFrameHook(std::uint64_t id) {
+  for (auto it = hooks_.begin(); it != hooks_.end(); ++it)
+    if (it->id == id) {
+      hooks_.erase(it);
+      return;
+    }
+}
+
+bool Runtime::invoke(const std::function<bool()>& fn) {
+  try {
+    return fn();
+  } catch (const std::exception& e) {
+    reportUnhandled(e.what());
+  } catch (...) {
+    reportUnhandled("unknown error");
+  }
+  return false;
+}
+
+void Runtime::invokeVoid(const std::function<void()>& fn) {
+  invoke([&] {
+    fn();
+    return false;
+  });
+}
+
+void Runtime::reportUnhandled(const std::string& message) {
+  if (inErrorReport_ || !unhandled_) {
+    console("Runtime error: " + message);
+    return;
+  }
+  inErrorReport_ = true;
+  UnhandledError e{message, ""};
+  bool handled = false;
+  try {
+    handled = unhandled_(e);
+  } catch (const std::exception& inner) {
+    console(std::string("Runtime error in the error listener: ") + inner.what());
+  } catch (...) {
+    console("Runtime error in the error listener");
+  }
+  inErrorReport_ = false;
+  if (!handled) console("Runtime error: " + message);
+}
+
+void Runtime::console(const std::string& line) { log_.record("console", {{"line", line}}); }
+
+void Runtime::dispatchSystem(const std::string& type) {
+  Event e;
+  e.name = "system";
+  e.type = type;
+  e.time = now_;
+  log_.record("system", {{"type", type}});
+  invoke([&] { return listeners_.dispatch(e, false); });
+}
+
+void Runtime::resize(int pixelWidth, int pixelHeight) {
+  display_->setPixelSize(pixelWidth, pixelHeight);
+  Event e;
+  e.name = "resize";
+  e.time = now_;
+  invoke([&] { return listeners_.dispatch(e, false); });
+}
+
+bool Runtime::key(const std::string& name, const std::string& phase) {
+  log_.record("key", {{"name", name}, {"phase", phase}});
+  bool handled = input_->key(name, phase, now_);
+  if (!handled && name == "back" && phase == "down" && backQuits) {
+    log_.record("quit", {{"reason", "back"}});
+    quit();
+  }
+  return handled;
+}
+
+void Runtime::deliver(const RawEvent& e) {
+  if (e.kind == "touch") input_->touch(e.phase, e.finger, e.x, e.y, now_);
+  else if (e.kind == "key") key(e.name, e.phase);
+  else if (e.kind == "system") dispatchSystem(e.name);
+  else if (e.kind == "resize") resize(e.w, e.h);
+}
+
+void Runtime::step() {
+  double before = now_;
+  if (options_.window) now_ = static_cast<double>(SDL_GetTicks64()) - realStart_;
+  else now_ = static_cast<double>(frames_ + 1) * kFrameMs;
+  double dt = now_ - before;
+  ++frames_;
+  timers_.setNow(now_);
+  tweens_.setNow(now_);
+  std::deque<RawEvent> batch;
+  batch.swap(pending_);
+  for (auto& e : batch) deliver(e);
+  auto runHooks = [&](Phase ph) {
+    auto snapshot = hooks_;
+    for (auto& h : snapshot)
+      if (h.phase == ph) invokeVoid([&] { h.fn(now_, dt); });
+  };
+  runHooks(Phase::Poll);
+  timers_.update(now_, [this](const std::function<void()>& fn) { invokeVoid(fn); });
+  tweens_.update(now_, [this](const std::function<void()>& fn) { invokeVoid(fn); });
+  Event ef;
+  ef.name = "enterFrame";
+  ef.time = now_;
+  invoke([&] { return listeners_.dispatch(ef, false); });
+  runHooks(Phase::Particles);
+  if (options_.window || options_.renderEveryFrame) renderer().renderFrame();
+  runHooks(Phase::AfterRender);
+}
+
+void Runtime::advance(double ms) {
+  double end = now_ + ms - 1e-6;
+  while (now_ < end && !quitting_) step();
+}
+
+Renderer& Runtime::renderer() {
+  if (!renderer_) renderer_ = window_ ? std::make_unique<Renderer>(*display_, window_) : std::make_unique<Renderer>(*display_);
+  return *renderer_;
+}
+
+void Runtime::attachWindow(SDL_Window* window) {
+  window_ = window;
+  renderer_.reset();
+}
+
+TexturePtr Runtime::capture() {
+  auto& r = renderer();
+  r.renderFrame();
+  return r.readPixels();
+}
+
+bool Runtime::saveScreenshot(const std::string& path) {
+  auto t = capture();
+  bool ok = t && saveTexturePng(*t, path);
+  log_.record("shot", {{"file", path}, {"ok", ok}});
+  return ok;
+}
+
+}  // namespace platform
