@@ -1,1 +1,51 @@
-int main() { return 0; }
+// The pellomar executable: the simulator window, or a headless run driven by a script.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/boot.hpp"
+#include "app/options.hpp"
+#include "app/runner.hpp"
+#include "platform/files.hpp"
+
+int main(int argc, char** argv) {
+  app::ProgramOptions o;
+  try {
+    o = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pellomar: %s\n%s", e.what(), app::usage().c_str());
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(app::usage().c_str(), stdout);
+    return 0;
+  }
+  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+  if (!o.headless) flags |= SDL_INIT_VIDEO | SDL_INIT_AUDIO;
+  if (SDL_Init(flags) != 0) {
+    std::fprintf(stderr, "pellomar: cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  std::filesystem::create_directories(o.runtime.dataDir);
+  int rc = 0;
+  try {
+    std::vector<app::ScriptStep> script;
+    if (o.headless) {
+      auto text = platform::readFileBytes(o.script);
+      if (!text) throw std::runtime_error("cannot read the script " + o.script);
+      script = app::parseScript(*text);
+    }
+    platform::Run run(o.runtime);
+    rc = o.headless ? app::runHeadless(run, script, o.runtime.outDir, app::boot) : app::runWindow(run, app::boot);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pellomar: %s\n", e.what());
+    rc = 1;
+  }
+  IMG_Quit();
+  SDL_Quit();
+  return rc;
+}

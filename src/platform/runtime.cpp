@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/render/renderer.hpp"
@@ -36,7 +37,12 @@ Runtime::Runtime(RuntimeOptions options)
       [this](const std::function<void()>& fn) { invokeVoid(fn); });
   scenes_->onEnter = [this](const std::string& name) { log_.record("scene", {{"name", name}}); };
   native_ = std::make_unique<Native>(log_, options_.window);
-  if (!options_.outDir.empty()) log_.open(options_.outDir + "/events.jsonl");
+  if (!options_.outDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.outDir, ec);
+    if (!log_.open(options_.outDir + "/events.jsonl"))
+      std::fprintf(stderr, "cannot write %s/events.jsonl\n", options_.outDir.c_str());
+  }
   realStart_ = static_cast<double>(SDL_GetTicks64());
 }
 

@@ -1,0 +1,235 @@
+#include "app/runner.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/display/image.hpp"
+#include "platform/render/renderer.hpp"
+
+namespace app {
+
+using platform::Json;
+
+std::vector<ScriptStep> parseScript(const std::string& text) {
+  std::vector<ScriptStep> out;
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line.compare(first, 2, "//") == 0) continue;
+    auto j = platform::parseJson(line);
+    if (!j || !j->is_object() || !j->contains("at") || !(*j)["at"].is_number())
+      throw std::runtime_error("script line " + std::to_string(n) + ": not a step with a numeric \"at\"");
+    out.push_back({(*j)["at"].get<double>(), *j});
+  }
+  std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.at < b.at; });
+  return out;
+}
+
+Json dumpTree(platform::DisplayObject& o) {
+  Json j = Json::object();
+  o.describe(j);
+  auto b = o.contentBounds();
+  auto r = [](float v) { return std::round(v * 100.0f) / 100.0f; };
+  j["bounds"] = {r(b.xMin), r(b.yMin), r(b.xMax), r(b.yMax)};
+  j["alpha"] = r(o.alpha);
+  j["visible"] = o.isVisible;
+  j["hitTestable"] = o.isHitTestable;
+  if (auto g = dynamic_cast<platform::Group*>(&o)) {
+    Json kids = Json::array();
+    for (auto& c : g->children()) kids.push_back(dumpTree(*c));
+    j["children"] = kids;
+  }
+  return j;
+}
+
+namespace {
+
+void postStep(platform::Runtime& rt, const Json& s, const std::string& outDir) {
+  if (s.contains("touch")) {
+    platform::RawEvent e;
+    e.kind = "touch";
+    e.phase = s["touch"].get<std::string>();
+    e.finger = s.value("id", 1);
+    e.x = s.value("x", 0.0f);
+    e.y = s.value("y", 0.0f);
+    rt.post(e);
+  } else if (s.contains("tap")) {
+    auto& p = s["tap"];
+    platform::RawEvent e;
+    e.kind = "touch";
+    e.finger = 1000;
+    e.x = p.at(0).get<float>();
+    e.y = p.at(1).get<float>();
+    e.phase = "began";
+    rt.post(e);
+    e.phase = "ended";
+    rt.post(e);
+  } else if (s.contains("key")) {
+    platform::RawEvent e;
+    e.kind = "key";
+    e.name = s["key"].get<std::string>();
+    e.phase = s.value("phase", "down");
+    rt.post(e);
+    if (!s.contains("phase")) {
+      e.phase = "up";
+      rt.post(e);
+    }
+  } else if (s.contains("system")) {
+    std::string t = s["system"].get<std::string>();
+    static const std::map<std::string, std::string> names = {{"suspend", "applicationSuspend"},
+                                                             {"resume", "applicationResume"},
+                                                             {"exit", "applicationExit"},
+                                                             {"start", "applicationStart"}};
+    platform::RawEvent e;
+    e.kind = "system";
+    e.name = names.count(t) ? names.at(t) : t;
+    rt.post(e);
+  } else if (s.contains("shot")) {
+    rt.saveScreenshot(outDir + "/" + s["shot"].get<std::string>());
+  } else if (s.contains("dump")) {
+    Json tree = dumpTree(rt.display().stage());
+    platform::writeFileAtomic(outDir + "/" + s["dump"].get<std::string>(), tree.dump(1));
+    rt.log().record("dump", {{"file", s["dump"]}});
+  } else if (s.contains("resize")) {
+    platform::RawEvent e;
+    e.kind = "resize";
+    e.w = s["resize"].at(0).get<int>();
+    e.h = s["resize"].at(1).get<int>();
+    rt.post(e);
+  }
+}
+
+}  // namespace
+
+int runHeadless(platform::Run& run, const std::vector<ScriptStep>& script, const std::string& outDir,
+                const std::function<void(platform::Run&)>& boot) {
+  auto& rt = run.runtime();
+  std::filesystem::create_directories(outDir);
+  rt.invokeVoid([&] { boot(run); });
+  size_t i = 0;
+  bool quit = false;
+  while (i < script.size() && !quit && !rt.quitting()) {
+    while (i < script.size() && script[i].at <= rt.now() + 1e-6) {
+      if (script[i].line.value("quit", false)) {
+        quit = true;
+        break;
+      }
+      postStep(rt, script[i].line, outDir);
+      ++i;
+    }
+    if (quit || i >= script.size()) break;
+    rt.step();
+  }
+  // Deliver what the last steps posted, then end the run as the system would.
+  if (!rt.quitting()) rt.step();
+  rt.dispatchSystem("applicationExit");
+  return 0;
+}
+
+int runWindow(platform::Run& run, const std::function<void(platform::Run&)>& boot) {
+  auto& rt = run.runtime();
+  auto& d = rt.display();
+  SDL_DisplayMode dm;
+  float fit = 1.0f;
+  if (SDL_GetDesktopDisplayMode(0, &dm) == 0)
+    fit = std::min({1.0f, 0.9f * dm.h / d.pixelHeight(), 0.9f * dm.w / d.pixelWidth()});
+  SDL_Window* win = SDL_CreateWindow("Pellomar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     static_cast<int>(d.pixelWidth() * fit), static_cast<int>(d.pixelHeight() * fit),
+                                     SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!win) {
+    std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  rt.attachWindow(win);
+  rt.log().echoConsole = true;
+  rt.invokeVoid([&] { boot(run); });
+  rt.dispatchSystem("applicationStart");
+  bool mouseDown = false, second = false;
+  auto toContent = [&](int x, int y) { return d.toContent(static_cast<float>(x), static_cast<float>(y)); };
+  auto postTouch = [&](const char* phase, int finger, platform::Point p) {
+    platform::RawEvent e;
+    e.kind = "touch";
+    e.phase = phase;
+    e.finger = finger;
+    e.x = p.x;
+    e.y = p.y;
+    rt.post(e);
+  };
+  auto mirror = [&](platform::Point p) {
+    float cx = d.screenOriginX() + d.actualContentWidth() / 2, cy = d.screenOriginY() + d.actualContentHeight() / 2;
+    return platform::Point{2 * cx - p.x, 2 * cy - p.y};
+  };
+  while (!rt.quitting()) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT: rt.quit(); break;
+        case SDL_MOUSEBUTTONDOWN: {
+          auto p = toContent(ev.button.x, ev.button.y);
+          mouseDown = true;
+          second = (SDL_GetModState() & KMOD_CTRL) != 0;
+          postTouch("began", 0, p);
+          if (second) postTouch("began", 1, mirror(p));
+          break;
+        }
+        case SDL_MOUSEMOTION:
+          if (mouseDown) {
+            auto p = toContent(ev.motion.x, ev.motion.y);
+            postTouch("moved", 0, p);
+            if (second) postTouch("moved", 1, mirror(p));
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (mouseDown) {
+            auto p = toContent(ev.button.x, ev.button.y);
+            postTouch("ended", 0, p);
+            if (second) postTouch("ended", 1, mirror(p));
+            mouseDown = second = false;
+          }
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (ev.key.repeat) break;
+          const char* phase = ev.type == SDL_KEYDOWN ? "down" : "up";
+          SDL_Keycode k = ev.key.keysym.sym;
+          if (k == SDLK_F5 || k == SDLK_F6) {
+            if (ev.type == SDL_KEYDOWN) {
+              platform::RawEvent e;
+              e.kind = "system";
+              e.name = k == SDLK_F5 ? "applicationSuspend" : "applicationResume";
+              rt.post(e);
+            }
+            break;
+          }
+          platform::RawEvent e;
+          e.kind = "key";
+          e.phase = phase;
+          if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE) e.name = "back";
+          else e.name = SDL_GetKeyName(k);
+          for (auto& c : e.name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          rt.post(e);
+          break;
+        }
+        default: break;
+      }
+    }
+    rt.step();
+    // Real time: wait for the next frame boundary.
+    double next = static_cast<double>(rt.frameCount()) * platform::Runtime::kFrameMs;
+    double late = next - rt.now();
+    if (late > 1) SDL_Delay(static_cast<Uint32>(late));
+  }
+  rt.dispatchSystem("applicationExit");
+  rt.attachWindow(nullptr);
+  SDL_DestroyWindow(win);
+  return 0;
+}
+
+}  // namespace app

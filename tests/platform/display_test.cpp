@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/display/container.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/text.hpp"
+#include "platform/render/renderer.hpp"
+#include "support/test_run.hpp"
+
+using namespace platform;
+using testing_support::RunFixture;
+
+TEST(Color, HexTexts) {
+  EXPECT_EQ(parseColor("#ff0000"), (Color{1, 0, 0, 1}));
+  auto c = parseColor("#00FF0080");
+  ASSERT_TRUE(c);
+  EXPECT_NEAR(c->a, 128 / 255.0f, 1e-6);
+  for (std::string bad : {"", "ff0000", "#ff00", "#gg0000", "#ff0000ff00"}) EXPECT_FALSE(parseColor(bad)) << bad;
+}
+
+TEST(Group, InsertReparentsRemoveIsIdempotentAndOrderChanges) {
+  auto a = newGroup(), b = newGroup();
+  auto r1 = newRect(a.get(), 0, 0, 1, 1), r2 = newRect(a.get(), 0, 0, 1, 1), r3 = newRect(a.get(), 0, 0, 1, 1);
+  b->insert(r1);
+  EXPECT_EQ(a->numChildren(), 2u);
+  EXPECT_EQ(r1->parent(), b.get());
+  a->insertAt(0, r1);
+  EXPECT_EQ(a->childAt(0), r1);
+  r1->toFront();
+  EXPECT_EQ(a->childAt(2), r1);
+  r1->toBack();
+  EXPECT_EQ(a->childAt(0), r1);
+  r2->removeSelf();
+  r2->removeSelf();
+  EXPECT_TRUE(r2->isRemoved());
+  EXPECT_EQ(r2->parent(), nullptr);
+  EXPECT_EQ(a->numChildren(), 2u);
+  a->removeSelf();
+  EXPECT_TRUE(r3->isRemoved());  // descendants count as removed too
+  EXPECT_FLOAT_EQ(r3->width(), 1);  // and stay safe to use
+}
+
+TEST(Group, BoundsSizesAndConversions) {
+  auto g = newGroup();
+  g->x = 10;
+  g->y = 20;
+  newRect(g.get(), 0, 0, 20, 10);
+  newRect(g.get(), 40, 0, 20, 10);
+  EXPECT_FLOAT_EQ(g->width(), 60);
+  EXPECT_FLOAT_EQ(g->height(), 10);
+  auto b = g->contentBounds();
+  EXPECT_FLOAT_EQ(b.xMin, 0);
+  EXPECT_FLOAT_EQ(b.xMax, 60);
+  g->setWidth(120);  // kept apart from the scale
+  EXPECT_FLOAT_EQ(g->xScale, 1);
+  EXPECT_FLOAT_EQ(g->width(), 120);
+  auto p = g->localToContent(5, 5);
+  EXPECT_FLOAT_EQ(p.x, 20);
+  auto q = g->contentToLocal(p.x, p.y);
+  EXPECT_NEAR(q.x, 5, 1e-4);
+  EXPECT_NEAR(q.y, 5, 1e-4);
+}
+
+TEST(Text, MeasuresWrapsAndToleratesSizeZero) {
+  auto one = measureText("", 20, "Hello");
+  auto big = measureText("", 40, "Hello");
+  EXPECT_GT(one.width, 0);
+  EXPECT_NEAR(big.width / one.width, 2.0, 0.15);
+  auto wrapped = measureText("", 20, "one two three four five six", 60);
+  EXPECT_LE(wrapped.width, 60.5);
+  EXPECT_GT(wrapped.height, one.height * 2);
+  auto none = measureText("", 0, "Hello");
+  EXPECT_EQ(none.width, 0);
+  Text t("x", "/no/such/font.ttf", 12);
+  EXPECT_GT(t.width(), 0);  // falls back to the system font
+}
+
+struct RenderTest : ::testing::Test {
+  RunFixture f;
+};
+
+TEST_F(RenderTest, ContentAreaIsLetterboxedAndCentred) {
+  auto& d = f.rt().display();
+  d.configure(320, 570);  // a 750 x 1334 screen
+  EXPECT_NEAR(d.scale(), 1334 / 570.0, 1e-4);  // the height is the tighter fit
+  EXPECT_NEAR(d.actualContentWidth(), 750 / d.scale(), 1e-3);
+  EXPECT_NEAR(d.screenOriginY(), 0, 1e-3);
+  EXPECT_LT(d.screenOriginX(), 0);
+  d.configure(360, 480);
+  EXPECT_LT(d.screenOriginY(), 0);  // the visible area is taller than the content area
+  EXPECT_NEAR(d.screenOriginX(), 0, 1e-3);
+}
+
+TEST_F(RenderTest, ShapesAndImagesReachTheFramePixels) {
+  auto& rt = f.rt();
+  rt.display().configure(320, 570);
+  auto& st = rt.display().stage();
+  auto red = newRect(&st, 80, 100, 100, 100);
+  red->fill = Paint::solid({1, 0, 0, 1});
+  auto clip = newContainer(&st, 50, 50);
+  clip->x = 240;
+  clip->y = 100;
+  auto blue = newRect(clip.get(), 0, 0, 200, 200);  // clipped to 50 x 50
+  blue->fill = Paint::solid({0, 0, 1, 1});
+  auto px = rt.capture();
+  ASSERT_TRUE(px);
+  auto at = [&](float x, float y) {
+    auto p = rt.display().toPixels(x, y);
+    return px->pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  EXPECT_GT(at(80, 100)[0], 250);
+  EXPECT_LT(at(80, 100)[2], 5);
+  EXPECT_GT(at(240, 100)[2], 250);
+  EXPECT_LT(at(240, 140)[2], 5);  // outside the container
+  EXPECT_LT(at(10, 300)[0], 5);
+  // An image written to disk comes back at its natural size; a missing one gives no object.
+  Texture t(4, 2);
+  for (auto& b : t.rgba) b = 255;
+  std::string dir = rt.files().folderPath(Folder::Documents);
+  ASSERT_TRUE(saveTexturePng(t, dir + "/white.png"));
+  auto img = rt.display().newImage(&st, "white.png", Folder::Documents);
+  ASSERT_TRUE(img);
+  EXPECT_FLOAT_EQ(img->width(), 4);
+  EXPECT_EQ(rt.display().newImage(&st, "nothing.png", Folder::Documents), nullptr);
+}
+
+TEST_F(RenderTest, HighResolutionVariantIsChosenOnDenseScreens) {
+  auto& rt = f.rt();
+  std::string dir = rt.files().folderPath(Folder::Documents);
+  Texture lo(10, 10), hi(20, 20);
+  ASSERT_TRUE(saveTexturePng(lo, dir + "/pic.png"));
+  ASSERT_TRUE(saveTexturePng(hi, dir + "/pic@2x.png"));
+  rt.display().configure(320, 570);  // 2.34 pixels per unit
+  auto img = rt.display().newImage(nullptr, "pic.png", Folder::Documents);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->texture()->width, 20);
+  EXPECT_FLOAT_EQ(img->width(), 10);
+  rt.display().configure(750, 1334);  // 1 pixel per unit
+  img = rt.display().newImage(nullptr, "pic.png", Folder::Documents);
+  EXPECT_EQ(img->texture()->width, 10);
+}

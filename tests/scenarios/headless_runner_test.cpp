@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/runner.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/text.hpp"
+#include "support/test_run.hpp"
+
+using namespace platform;
+using testing_support::RunFixture;
+using testing_support::TempDir;
+
+namespace {
+
+std::vector<Json> readLines(const std::string& path) {
+  std::vector<Json> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line))
+    if (auto j = parseJson(line)) out.push_back(*j);
+  return out;
+}
+
+// A scene of the test's own: a button that counts touches, a label, a key listener that
+// handles "back", and a system listener that logs suspend and resume.
+struct CounterScene : Scene {
+  Runtime* rt = nullptr;
+  int touches = 0;
+  void create(SceneEvent&) override {
+    auto bg = newRect(view.get(), 160, 285, 320, 570);
+    bg->fill = Paint::solid({0.2f, 0.6f, 0.9f, 1});
+    bg->name = "background";
+    auto button = newRoundedRect(view.get(), 160, 240, 120, 60, 12);
+    button->name = "button";
+    button->fill = Paint::solid({1, 0.8f, 0.1f, 1});
+    auto label = newText(view.get(), "0", 160, 240, "", 24);
+    label->name = "label";
+    button->addEventListener("touch", [this, label](Event& e) {
+      if (e.phase == "ended") label->setText(std::to_string(++touches));
+      return true;
+    });
+    rt->listeners().add("key", [this](Event& e) {
+      rt->console("key " + e.keyName + " " + e.phase);
+      return e.keyName == "back";
+    });
+    rt->listeners().add("system", [this](Event& e) {
+      rt->console("system " + e.type);
+      return false;
+    });
+  }
+};
+
+}  // namespace
+
+TEST(HeadlessRunner, ScriptDrivesTouchesKeysSystemEventsShotsAndDumps) {
+  RunFixture f;
+  TempDir out;
+  f.rt().log().open(out.path() + "/events.jsonl");
+  f.rt().backQuits = true;  // an unhandled back would quit: the scene handles it
+  auto script = app::parseScript(R"(
+{"at": 0,    "touch": "began", "id": 1, "x": 160, "y": 240}
+{"at": 16,   "touch": "moved", "id": 1, "x": 170, "y": 242}
+{"at": 32,   "touch": "ended", "id": 1, "x": 170, "y": 242}
+// a comment line
+{"at": 100,  "tap": [160, 240]}
+{"at": 200,  "key": "back", "phase": "down"}
+{"at": 300,  "system": "suspend"}
+{"at": 350,  "system": "resume"}
+{"at": 400,  "shot": "scene.png"}
+{"at": 400,  "dump": "scene.json"}
+{"at": 9000, "quit": true}
+)");
+  CounterScene* scene = nullptr;
+  int rc = app::runHeadless(f.run(), script, out.path(), [&](platform::Run& run) {
+    f.rt().display().configure(320, 570);
+    run.runtime().scenes().registerScene("test", [&] {
+      auto s = std::make_unique<CounterScene>();
+      s->rt = &run.runtime();
+      scene = s.get();
+      return s;
+    });
+    run.runtime().scenes().gotoScene("test");
+  });
+  EXPECT_EQ(rc, 0);
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(scene->touches, 2);
+  EXPECT_FALSE(f.rt().quitting());
+
+  auto tree = parseJson(*readFileBytes(out.path() + "/scene.json"));
+  ASSERT_TRUE(tree);
+  auto& sceneView = (*tree)["children"][0]["children"][0];
+  EXPECT_EQ(sceneView["name"], "test");
+  EXPECT_EQ(sceneView["children"][2]["text"], "2");
+  EXPECT_EQ(sceneView["children"][1]["bounds"], Json({100, 210, 220, 270}));
+
+  auto shot = loadTextureFile(out.path() + "/scene.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, 750);
+  auto at = f.rt().display().toPixels(110, 225);
+  auto* yellow = shot->pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+  EXPECT_GT(yellow[0], 240);
+  EXPECT_LT(yellow[2], 60);
+
+  std::vector<std::string> lines;
+  for (auto& e : readLines(out.path() + "/events.jsonl"))
+    if (e["kind"] == "console") lines.push_back(e["line"]);
+  EXPECT_EQ(lines, (std::vector<std::string>{"key back down", "system applicationSuspend", "system applicationResume",
+                                             "system applicationExit"}));
+  auto scenes = f.rt().log().of("scene");
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0]["name"], "test");
+}
+
+TEST(HeadlessRunner, AnUnhandledBackQuitsWhereTheSystemWould) {
+  RunFixture f;
+  TempDir out;
+  f.rt().backQuits = true;
+  auto script = app::parseScript("{\"at\": 50, \"key\": \"back\", \"phase\": \"down\"}\n{\"at\": 5000, \"quit\": true}\n");
+  app::runHeadless(f.run(), script, out.path(), [](platform::Run&) {});
+  EXPECT_TRUE(f.rt().quitting());
+  EXPECT_LT(f.rt().now(), 200);
+}
+
+TEST(HeadlessRunner, BadScriptsNameTheirLine) {
+  try {
+    app::parseScript("{\"at\": 0}\n{\"touch\": \"began\"}\n");
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos);
+  }
+}
+
+TEST(HeadlessRunner, TheProgramRunsAScriptAndWritesItsEvents) {
+  TempDir dir;
+  std::string script = dir.path() + "/s.jsonl";
+  std::ofstream(script) << "{\"at\": 100, \"shot\": \"a.png\"}\n{\"at\": 200, \"quit\": true}\n";
+  std::string cmd = std::string(PELLOMAR_BINARY) + " --headless --script " + script + " --out " + dir.path() +
+                    "/out --data " + dir.path() + "/data > " + dir.path() + "/log.txt 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto events = readLines(dir.path() + "/out/events.jsonl");
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back()["kind"], "system");
+  EXPECT_EQ(events.back()["type"], "applicationExit");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/out/a.png"));
+  std::string bad = std::string(PELLOMAR_BINARY) + " --no-such-option > /dev/null 2>&1";
+  EXPECT_NE(std::system(bad.c_str()), 0);
+}
