@@ -113,6 +113,9 @@ int runHeadless(platform::Run& run, const std::vector<ScriptStep>& script, const
   auto& rt = run.runtime();
   std::filesystem::create_directories(outDir);
   rt.invokeVoid([&] { boot(run); });
+  // The first frame is drawn as a window would draw it; later frames only for screenshots.
+  rt.step();
+  rt.renderer().renderFrame();
   size_t i = 0;
   bool quit = false;
   while (i < script.size() && !quit && !rt.quitting()) {

@@ -30,30 +30,39 @@ bool Input::deliverTo(DisplayObject& o, Event& e) {
   return invoke_([&] { return o.dispatchEvent(e); });
 }
 
-void Input::collect(DisplayObject& o, float x, float y, const std::string& name, bool stale,
+void Input::collect(DisplayObject& o, const Affine& t, float x, float y, const std::string& name, bool stale,
                     std::vector<DisplayObject*>& out) {
   bool hidden = !o.shown();
   if (hidden && !o.isHitTestable) return;
   if (stale && &o == &display_.sceneLayer()) return;
-  if (auto g = dynamic_cast<Group*>(&o)) {
-    if (dynamic_cast<Container*>(&o)) {
-      if (!o.contentBounds().contains(x, y)) return;
+  if (auto g = o.asGroup()) {
+    if (o.clipsChildren()) {
+      Bounds lb = o.localBounds();
+      auto inv = t.inverse();
+      if (!inv) return;
+      Point l = inv->apply(x, y);
+      if (!lb.contains(l.x, l.y)) return;
     }
     size_t before = out.size();
-    auto kids = g->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(**it, x, y, name, stale, out);
+    const auto& kids = g->children();
+    for (size_t i = kids.size(); i-- > 0;) {
+      DisplayObject& c = *kids[i];
+      collect(c, t * c.localTransform(), x, y, name, stale, out);
+    }
     // A group is under the point when one of its children is.
-    if (out.size() > before || (dynamic_cast<Container*>(&o) && o.hasEventListener(name)))
-      if (o.hasEventListener(name)) out.push_back(&o);
+    if (out.size() > before && o.hasEventListener(name)) out.push_back(&o);
     return;
   }
-  Point l = o.contentToLocal(x, y);
-  if (o.hitTestLocal(l.x, l.y) && o.hasEventListener(name)) out.push_back(&o);
+  if (!o.hasEventListener(name)) return;
+  auto inv = t.inverse();
+  if (!inv) return;
+  Point l = inv->apply(x, y);
+  if (o.hitTestLocal(l.x, l.y)) out.push_back(&o);
 }
 
 bool Input::deliver(Event& e, bool stale) {
   std::vector<DisplayObject*> hits;
-  collect(display_.stage(), e.x, e.y, e.name, stale, hits);
+  collect(display_.stage(), display_.stage().localTransform(), e.x, e.y, e.name, stale, hits);
   // Keep the candidates alive while their listeners run.
   std::vector<ObjectPtr> keep;
   keep.reserve(hits.size());

@@ -48,7 +48,7 @@ class Input {
   };
   bool deliver(Event& e, bool stale);
   bool deliverTo(DisplayObject& o, Event& e);
-  void collect(DisplayObject& o, float x, float y, const std::string& name, bool stale,
+  void collect(DisplayObject& o, const Affine& t, float x, float y, const std::string& name, bool stale,
                std::vector<DisplayObject*>& out);
   void tap(const TouchState& t, float x, float y, double timeMs, bool stale);
 

@@ -12,6 +12,7 @@ class Container : public Group {
   void setWidth(float w) override { boxW_ = w; }
   void setHeight(float h) override { boxH_ = h; }
   Bounds localBounds() const override { return DisplayObject::localBounds(); }
+  bool clipsChildren() const override { return true; }
   void draw(DrawContext& dc, const Affine& t, float parentAlpha) override;
 
  private:

@@ -85,9 +85,14 @@ const DisplayObject* DisplayObject::root() const {
 }
 
 Affine DisplayObject::localTransform() const {
-  Affine t = Affine::translate(x, y) * Affine::rotateDegrees(rotation) * Affine::scale(xScale, yScale);
-  if (auto g = dynamic_cast<const Group*>(this)) t = t * Affine::scale(g->sizeScaleX, g->sizeScaleY);
-  return t;
+  float sx = xScale, sy = yScale;
+  if (auto g = asGroup()) {
+    sx *= g->sizeScaleX;
+    sy *= g->sizeScaleY;
+  }
+  if (rotation == 0) return Affine{sx, 0, 0, sy, x, y};
+  Affine r = Affine::rotateDegrees(rotation);
+  return Affine{r.a * sx, r.b * sx, r.c * sy, r.d * sy, x, y};
 }
 
 Affine DisplayObject::contentTransform() const {

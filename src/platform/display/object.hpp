@@ -94,6 +94,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // A short record of the object for dumps (type, name, text, image, ...).
   virtual void describe(Json& out) const;
 
+  // The object as a group (nullptr for leaves), without a dynamic cast on hot paths.
+  virtual Group* asGroup() { return nullptr; }
+  virtual const Group* asGroup() const { return nullptr; }
+  // Whether the object clips its children to its box (containers).
+  virtual bool clipsChildren() const { return false; }
   // Seen by the draw and hit code: visible and not fully transparent.
   bool shown() const { return isVisible && alpha > 0.0f; }
 
@@ -134,6 +139,8 @@ class Group : public DisplayObject {
   void setHeight(float h) override;
   Bounds localBounds() const override;
   bool hitTestLocal(float, float) const override { return false; }
+  Group* asGroup() override { return this; }
+  const Group* asGroup() const override { return this; }
   void draw(DrawContext& dc, const Affine& t, float parentAlpha) override;
 
   // Extra scale from setting width or height on a group, applied to its children.
