@@ -30,8 +30,8 @@ struct Request {
   std::string url;                            // http:// or https:// only
   std::map<std::string, std::string> headers; // name -> value; CR/LF in either is refused
   std::string body;                           // sent with POST and DELETE when not empty
-  long connectTimeoutMs = 15000;              // to establish the connection
-  long totalTimeoutMs = 120000;               // for the whole transfer
+  long connectTimeoutMs = 15000;              // to establish the connection; 0: curl's own
+  long totalTimeoutMs = 120000;               // for the whole transfer; 0: no limit
   std::optional<SaveTo> saveTo;               // set: the body goes to a file, not to `text`
 };
 
@@ -52,6 +52,9 @@ using Progress = std::function<void(RequestId, std::int64_t now, std::int64_t to
 // keys in its query, so whoever records it must not write it to a log as it stands.
 using Observer = std::function<void(const std::string& method, const std::string& url)>;
 
+// One per run; it must outlive its callbacks' use of it (not be destroyed from inside one).
+// A text reply over 16 MiB ends as an error. Redirects are followed (at most 5, http and
+// https only).
 class Http {
  public:
   explicit Http(const Files& files);
