@@ -1,0 +1,371 @@
+#include "platform/net/http.hpp"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/net/url.hpp"
+
+namespace fs = std::filesystem;
+
+namespace platform::net {
+
+namespace {
+
+constexpr std::size_t maxTextBytes = 16u << 20;
+std::atomic<unsigned long> tempCounter{0};
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+  RequestId id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  Completion onComplete;
+  Progress onProgress;
+  std::string text;
+  std::FILE* file = nullptr;
+  std::string tempPath;
+  std::string finalPath;
+  bool writeFailed = false;
+  bool tooLarge = false;
+  std::int64_t now = 0, total = 0;
+  std::int64_t shownNow = -1, shownTotal = -1;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (file) std::fclose(file);
+    if (!tempPath.empty()) std::remove(tempPath.c_str());
+    if (headers) curl_slist_free_all(headers);
+    if (easy) curl_easy_cleanup(easy);
+  }
+};
+
+struct Due {
+  RequestId id = 0;
+  bool isProgress = false;
+  std::int64_t now = 0, total = 0;
+  Progress onProgress;
+  Completion onComplete;
+  Response response;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (t->file) {
+    if (std::fwrite(data, 1, n, t->file) != n) {
+      t->writeFailed = true;
+      return 0;
+    }
+    return n;
+  }
+  if (t->text.size() + n > maxTextBytes) {
+    t->tooLarge = true;
+    return 0;
+  }
+  t->text.append(data, n);
+  return n;
+}
+
+int onTransferInfo(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  t->now = dlNow;
+  t->total = dlTotal;
+  return 0;
+}
+
+bool headerIsClean(const std::string& s) {
+  return s.find_first_of("\r\n") == std::string::npos && s.find('\0') == std::string::npos;
+}
+
+// Flushes the download to disk and closes it; false when any write failed.
+bool closeFile(Transfer& t) {
+  bool ok = std::fflush(t.file) == 0 && ::fsync(fileno(t.file)) == 0;
+  ok = std::fclose(t.file) == 0 && ok;
+  t.file = nullptr;
+  return ok;
+}
+
+}  // namespace
+
+const char* methodName(Method m) {
+  switch (m) {
+    case Method::Get: return "GET";
+    case Method::Post: return "POST";
+    case Method::Delete: return "DELETE";
+  }
+  return "GET";
+}
+
+struct Http::Impl {
+  Files files;
+  CURLM* multi = nullptr;
+  RequestId nextId = 1;
+  std::map<RequestId, std::unique_ptr<Transfer>> active;
+  std::deque<Due> due;
+  Observer observer;
+
+  explicit Impl(const Files& f) : files(f) {
+    initCurlOnce();
+    multi = curl_multi_init();
+  }
+
+  ~Impl() {
+    for (auto& [id, t] : active) curl_multi_remove_handle(multi, t->easy);
+    active.clear();
+    curl_multi_cleanup(multi);
+  }
+
+  void fail(RequestId id, Completion cb, std::string why) {
+    Due d;
+    d.id = id;
+    d.onComplete = std::move(cb);
+    d.response.id = id;
+    d.response.isError = true;
+    d.response.errorText = std::move(why);
+    due.push_back(std::move(d));
+  }
+
+  // The reason a request cannot start, or empty when it can.
+  std::string prepareFile(Transfer& t, const SaveTo& to) {
+    if (to.folder == Folder::Resource) return "the resource folder is read-only";
+    if (!isSafeRelativePath(to.name) || to.name.back() == '/')
+      return "unsafe file name: " + to.name;
+    t.finalPath = files.folderPath(to.folder) + "/" + to.name;
+    std::error_code ec;
+    fs::create_directories(fs::path(t.finalPath).parent_path(), ec);
+    if (ec) return "cannot create the folder for " + to.name;
+    t.tempPath = t.finalPath + ".part" + std::to_string(::getpid()) + "_" +
+                 std::to_string(tempCounter++);
+    t.file = std::fopen(t.tempPath.c_str(), "wb");
+    if (!t.file) {
+      t.tempPath.clear();
+      return "cannot write " + to.name;
+    }
+    return {};
+  }
+
+  std::string configure(Transfer& t, const Request& req) {
+    std::string scheme = schemeOf(req.url);
+    if (scheme != "http" && scheme != "https") return "unsupported address: " + req.url;
+    bool hasExpect = false;
+    for (const auto& [name, value] : req.headers) {
+      if (name.empty() || name.find(':') != std::string::npos || !headerIsClean(name) ||
+          !headerIsClean(value))
+        return "invalid header";
+      if (curl_strequal(name.c_str(), "Expect")) hasExpect = true;
+      std::string line = value.empty() ? name + ";" : name + ": " + value;
+      t.headers = curl_slist_append(t.headers, line.c_str());
+    }
+    // Without this curl waits for a "100 Continue" that many small servers never send.
+    if (!hasExpect) t.headers = curl_slist_append(t.headers, "Expect:");
+
+    CURL* e = t.easy = curl_easy_init();
+    if (!e) return "cannot create a transfer";
+    curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, req.totalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (t.onProgress) {
+      curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onTransferInfo);
+      curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    }
+    bool sendsBody = req.method == Method::Post || !req.body.empty();
+    if (req.method == Method::Delete) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
+    if (sendsBody && req.method != Method::Get) {
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+      curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, req.body.c_str());
+    } else if (req.method == Method::Get) {
+      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
+    return {};
+  }
+
+  Response finish(Transfer& t, CURLcode code) {
+    Response r;
+    r.id = t.id;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    r.status = static_cast<int>(status);
+    if (code != CURLE_OK) {
+      r.isError = true;
+      if (t.tooLarge) r.errorText = "reply larger than " + std::to_string(maxTextBytes) + " bytes";
+      else if (t.writeFailed) r.errorText = "cannot write the downloaded file";
+      else r.errorText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+    }
+    if (t.file) {
+      bool written = closeFile(t);
+      if (!written && !r.isError) {
+        r.isError = true;
+        r.errorText = "cannot write the downloaded file";
+      }
+      bool good = !r.isError && r.status >= 200 && r.status < 300;
+      if (good && std::rename(t.tempPath.c_str(), t.finalPath.c_str()) != 0) {
+        r.isError = true;
+        r.errorText = "cannot move the download into place";
+      } else if (good) {
+        t.tempPath.clear();
+        r.savedPath = t.finalPath;
+      } else if (!r.isError) {
+        r.errorText = "HTTP status " + std::to_string(r.status) + ": nothing stored";
+      }
+    } else {
+      r.text = std::move(t.text);
+    }
+    return r;
+  }
+
+  void queueProgress() {
+    for (auto& [id, t] : active) {
+      if (!t->onProgress || (t->now == t->shownNow && t->total == t->shownTotal)) continue;
+      if (t->now == 0 && t->total == 0) continue;
+      t->shownNow = t->now;
+      t->shownTotal = t->total;
+      Due d;
+      d.id = id;
+      d.isProgress = true;
+      d.now = t->now;
+      d.total = t->total;
+      d.onProgress = t->onProgress;
+      due.push_back(std::move(d));
+    }
+  }
+
+  void collectFinished() {
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* raw = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+      CURLcode code = msg->data.result;
+      curl_multi_remove_handle(multi, msg->easy_handle);
+      auto it = raw ? active.find(raw->id) : active.end();
+      if (it == active.end()) continue;
+      std::unique_ptr<Transfer> t = std::move(it->second);
+      active.erase(it);
+      Due d;
+      d.id = t->id;
+      d.response = finish(*t, code);
+      d.onComplete = std::move(t->onComplete);
+      due.push_back(std::move(d));
+    }
+  }
+};
+
+Http::Http(const Files& files) : impl_(std::make_unique<Impl>(files)) {}
+
+Http::~Http() = default;
+
+RequestId Http::request(Request req, Completion onComplete, Progress onProgress) {
+  Impl& s = *impl_;
+  RequestId id = s.nextId++;
+  if (s.observer) s.observer(methodName(req.method), req.url);
+  auto t = std::make_unique<Transfer>();
+  t->id = id;
+  t->onComplete = std::move(onComplete);
+  t->onProgress = std::move(onProgress);
+  std::string why = s.configure(*t, req);
+  if (why.empty() && req.saveTo) why = s.prepareFile(*t, *req.saveTo);
+  if (why.empty() && curl_multi_add_handle(s.multi, t->easy) != CURLM_OK)
+    why = "cannot start the transfer";
+  if (!why.empty()) {
+    s.fail(id, std::move(t->onComplete), std::move(why));
+    return id;
+  }
+  s.active.emplace(id, std::move(t));
+  return id;
+}
+
+RequestId Http::get(const std::string& url, Completion onComplete) {
+  Request req;
+  req.url = url;
+  return request(std::move(req), std::move(onComplete));
+}
+
+RequestId Http::download(const std::string& url, const std::string& name, Folder folder,
+                         Completion onComplete, Progress onProgress) {
+  Request req;
+  req.url = url;
+  req.saveTo = SaveTo{name, folder};
+  return request(std::move(req), std::move(onComplete), std::move(onProgress));
+}
+
+RequestId Http::post(const std::string& url, std::map<std::string, std::string> headers,
+                     std::string body, Completion onComplete) {
+  Request req;
+  req.method = Method::Post;
+  req.url = url;
+  req.headers = std::move(headers);
+  req.body = std::move(body);
+  return request(std::move(req), std::move(onComplete));
+}
+
+bool Http::cancel(RequestId id) {
+  Impl& s = *impl_;
+  bool found = false;
+  if (auto it = s.active.find(id); it != s.active.end()) {
+    curl_multi_remove_handle(s.multi, it->second->easy);
+    s.active.erase(it);
+    found = true;
+  }
+  for (auto it = s.due.begin(); it != s.due.end();) {
+    if (it->id != id) {
+      ++it;
+      continue;
+    }
+    found = found || !it->isProgress;
+    it = s.due.erase(it);
+  }
+  return found;
+}
+
+void Http::poll() {
+  Impl& s = *impl_;
+  if (!s.active.empty()) {
+    int running = 0;
+    curl_multi_perform(s.multi, &running);
+    s.queueProgress();
+    s.collectFinished();
+  }
+  while (!s.due.empty()) {
+    Due d = std::move(s.due.front());
+    s.due.pop_front();
+    if (d.isProgress) {
+      if (d.onProgress) d.onProgress(d.id, d.now, d.total);
+    } else if (d.onComplete) {
+      d.onComplete(d.response);
+    }
+  }
+}
+
+std::size_t Http::pending() const {
+  std::size_t n = impl_->active.size();
+  for (const auto& d : impl_->due)
+    if (!d.isProgress) ++n;
+  return n;
+}
+
+void Http::setObserver(Observer observer) { impl_->observer = std::move(observer); }
+
+}  // namespace platform::net
