@@ -5,22 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/net/url.hpp"
+
 namespace platform {
-
-std::string urlScheme(const std::string& url) {
-  auto colon = url.find(':');
-  if (colon == std::string::npos || colon == 0) return "";
-  std::string s = url.substr(0, colon);
-  for (char c : s)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) return "";
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
-
-bool isAllowedExternalScheme(const std::string& scheme) {
-  static const char* allowed[] = {"http", "https", "market", "amzn", "itms-apps", "itms"};
-  return std::any_of(std::begin(allowed), std::end(allowed), [&](const char* a) { return scheme == a; });
-}
 
 void Native::showAlert(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                        std::function<void(int)> onClose) {
@@ -37,8 +24,8 @@ void Native::showAlert(const std::string& title, const std::string& text, const 
 
 bool Native::openURL(const std::string& url) {
   if (url.empty()) return false;
-  std::string scheme = urlScheme(url);
-  if (!isAllowedExternalScheme(scheme)) {
+  std::string scheme = net::schemeOf(url);
+  if (!net::isAllowedExternalScheme(url)) {
     log_.record("console", {{"line", "openURL refused a link of scheme '" + scheme + "'"}});
     return false;
   }

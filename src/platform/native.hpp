@@ -33,8 +33,4 @@ class Native {
   std::string uiVisibility_ = "default";
 };
 
-// The scheme of a link in lower case ("" when it has none).
-std::string urlScheme(const std::string& url);
-bool isAllowedExternalScheme(const std::string& scheme);
-
 }  // namespace platform
