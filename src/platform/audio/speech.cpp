@@ -142,9 +142,9 @@ struct Speech::Impl {
       *why = "no voice speaks " + o.language;
       return false;
     }
-    espeak_VOICE spec{};
-    spec.languages = language.c_str();
-    if (espeak_SetVoiceByProperties(&spec) != EE_OK) {
+    espeak_VOICE wanted{};
+    wanted.languages = language.c_str();
+    if (espeak_SetVoiceByProperties(&wanted) != EE_OK) {
       *why = "the voice for " + language + " cannot be loaded";
       return false;
     }
