@@ -1,0 +1,19 @@
+#include "platform/audio/audio_service.hpp"
+
+namespace platform::audio {
+
+AudioService::AudioService(Runtime& rt) : rt_(rt) {
+  std::string note;
+  auto backend = chooseBackend(rt.options().silentAudio, &note);
+  if (!note.empty()) rt.console("audio: " + note);
+  audio_ = std::make_unique<Audio>(rt.files(), std::move(backend), [&rt] { return rt.now(); });
+  audio_->setLog([&rt](const std::string& msg) { rt.console("audio: " + msg); });
+  audio_->setObserver([&rt](const std::string& what, const std::string& file, int channel) {
+    rt.log().record(channel == 1 ? "music" : "sound", {{"what", what}, {"file", file}, {"channel", channel}});
+  });
+  hook_ = rt.addFrameHook(Runtime::Phase::Poll, [this](double now, double) { audio_->poll(now); });
+}
+
+AudioService::~AudioService() { rt_.removeFrameHook(hook_); }
+
+}  // namespace platform::audio
