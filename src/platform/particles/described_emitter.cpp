@@ -28,9 +28,11 @@ double mix(double from, double to, double t) { return from + (to - from) * t; }
 DescribedEmitter::DescribedEmitter(EmitterDescription description, double x, double y)
     : description_(std::move(description)), x_(x), y_(y) {}
 
-void DescribedEmitter::moveTo(double x, double y) {
+bool DescribedEmitter::moveTo(double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
   x_ = x;
   y_ = y;
+  return true;
 }
 
 void DescribedEmitter::start() {

@@ -14,8 +14,9 @@ class DescribedEmitter {
   // An emitter at (x, y) in content units, emitting at once.
   explicit DescribedEmitter(EmitterDescription description, double x = 0, double y = 0);
 
-  // Later particles are born around the new point; living ones fly on where they are.
-  void moveTo(double x, double y);
+  // Later particles are born around the new point; living ones fly on where they are. A
+  // non-finite point is refused with false.
+  bool moveTo(double x, double y);
   double x() const { return x_; }
   double y() const { return y_; }
 

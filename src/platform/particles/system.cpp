@@ -41,6 +41,10 @@ struct PendingDeath {
 
 bool nonNegative(double v) { return std::isfinite(v) && v >= 0; }
 
+bool finite(double a, double b, double c = 0) {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
 }  // namespace
 
 struct ParticleSystem::State {
@@ -74,6 +78,12 @@ struct ParticleSystem::State {
     return e;
   }
 
+  bool finiteOrSay(const std::string& name, double a, double b) {
+    if (finite(a, b)) return true;
+    say("particles: emitter \"" + name + "\" needs a finite position and direction");
+    return false;
+  }
+
   TypeRecord* type(const std::string& name, const std::string& what) {
     auto it = types.find(name);
     if (it != types.end()) return it->second.get();
@@ -95,13 +105,12 @@ struct ParticleSystem::State {
   }
 
   // Runs the death handlers after the particle list is settled, since they may start, move or
-  // delete emitters, change types, or clear the whole system.
+  // delete emitters, change types, or clear the whole system. A death whose emitter has gone
+  // meanwhile (deleted, replaced or cleared) has no handler left to reach.
   void reportDeaths() {
     std::vector<PendingDeath> due;
     due.swap(deaths);
-    std::uint64_t gen = generation;
     for (const auto& d : due) {
-      if (generation != gen) return;
       DeathHandler handler;
       for (auto& e : emitters) {
         if (e->id == d.emitterId) handler = e->onDeath;
@@ -150,8 +159,13 @@ ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::setLogHook(LogHook hook) { s_->log = std::move(hook); }
 
-void ParticleSystem::setScreenBounds(double left, double top, double right, double bottom) {
+bool ParticleSystem::setScreenBounds(double left, double top, double right, double bottom) {
+  if (!finite(left, top) || !finite(right, bottom) || right <= left || bottom <= top) {
+    s_->say("particles: screen bounds must be a finite area; kept the ones before");
+    return false;
+  }
   s_->screen = Bounds{left, top, right, bottom, true};
+  return true;
 }
 
 const Bounds& ParticleSystem::screenBounds() const { return s_->screen; }
@@ -170,7 +184,11 @@ void ParticleSystem::startAnimation() { s_->animating = true; }
 
 bool ParticleSystem::animating() const { return s_->animating; }
 
-void ParticleSystem::createEmitter(const std::string& name, double x, double y, double direction) {
+bool ParticleSystem::createEmitter(const std::string& name, double x, double y, double direction) {
+  if (!finite(x, y, direction)) {
+    s_->say("particles: emitter \"" + name + "\" needs a finite position and direction");
+    return false;
+  }
   auto e = std::make_unique<Emitter>();
   e->id = s_->nextEmitterId++;
   e->name = name;
@@ -180,10 +198,11 @@ void ParticleSystem::createEmitter(const std::string& name, double x, double y, 
   for (auto& old : s_->emitters) {
     if (old->name == name) {
       old = std::move(e);
-      return;
+      return true;
     }
   }
   s_->emitters.push_back(std::move(e));
+  return true;
 }
 
 bool ParticleSystem::deleteEmitter(const std::string& name) {
@@ -205,7 +224,7 @@ std::optional<EmitterInfo> ParticleSystem::findEmitter(const std::string& name) 
 
 bool ParticleSystem::moveEmitter(const std::string& name, double x, double y) {
   Emitter* e = s_->emitterFor(name, "move");
-  if (!e) return false;
+  if (!e || !s_->finiteOrSay(name, x, y)) return false;
   e->x = x;
   e->y = y;
   return true;
@@ -213,7 +232,7 @@ bool ParticleSystem::moveEmitter(const std::string& name, double x, double y) {
 
 bool ParticleSystem::turnEmitter(const std::string& name, double direction) {
   Emitter* e = s_->emitterFor(name, "turn");
-  if (!e) return false;
+  if (!e || !s_->finiteOrSay(name, direction, 0)) return false;
   e->direction = direction;
   return true;
 }

@@ -45,8 +45,9 @@ class ParticleSystem {
 
   // Receives one line per refused call (unknown emitter or type, bad value); none by default.
   void setLogHook(LogHook hook);
-  // The visible area in content units used for endOutsideScreen and bounceVertically.
-  void setScreenBounds(double left, double top, double right, double bottom);
+  // The visible area in content units used for endOutsideScreen and bounceVertically. An empty
+  // or non-finite area is refused with a log line and false.
+  bool setScreenBounds(double left, double top, double right, double bottom);
   const Bounds& screenBounds() const;
 
   // Stops the animation and removes every particle, type and emitter with its death handler.
@@ -57,12 +58,14 @@ class ParticleSystem {
   bool animating() const;
 
   // An emitter that draws nothing and does not repeat; an existing one of that name is replaced
-  // (its particles in flight then end without a death report).
-  void createEmitter(const std::string& name, double x, double y, double direction);
+  // (its particles in flight then end without a death report). Non-finite values: a log line,
+  // false and no emitter.
+  bool createEmitter(const std::string& name, double x, double y, double direction);
   // False (and a log line) when there is no such emitter; its particles in flight fly on.
   bool deleteEmitter(const std::string& name);
   std::optional<EmitterInfo> findEmitter(const std::string& name) const;
-  // Later particles are born at the new point or direction; false and a log line when unknown.
+  // Later particles are born at the new point or direction; false and a log line when unknown
+  // or not finite.
   bool moveEmitter(const std::string& name, double x, double y);
   bool turnEmitter(const std::string& name, double direction);
   // Starts all attached types anew from this moment; unknown name: a log line and false.

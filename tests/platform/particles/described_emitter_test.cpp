@@ -123,6 +123,7 @@ TEST(DescribedEmitter, LaterParticlesAreBornAroundTheNewPoint) {
   e.moveTo(100, 100);
   run(e, 50, rng);
   e.moveTo(700, 500);
+  EXPECT_FALSE(e.moveTo(NAN, 0));
   run(e, 50, rng);
   auto live = e.liveParticles();
   ASSERT_EQ(live.size(), 10u);

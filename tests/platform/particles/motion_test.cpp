@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <set>
 
 #include "platform/particles/kit_fixture.hpp"
@@ -46,6 +47,8 @@ struct ValueCase {
   std::function<double(const ParticleView&)> read;
   double expected, tolerance;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class Value : public Motion, public ::testing::WithParamInterface<ValueCase> {};
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "platform/particles/kit_fixture.hpp"
@@ -12,6 +14,10 @@ struct EmissionCase {
   double rate, durationMs, dtMs;
   std::size_t expected;
 };
+
+void PrintTo(const EmissionCase& c, std::ostream* os) {
+  *os << c.rate << "/s for " << c.durationMs << " ms";
+}
 
 class Emission : public Kit, public ::testing::WithParamInterface<EmissionCase> {};
 
@@ -141,18 +147,18 @@ TEST_F(Kit, DelaysShiftEachTypesWindowAndTheEmitterStopsAfterTheLast) {
 TEST_F(Kit, StartingAgainBeginsEveryTypeAnewFromThatMoment) {
   sys.createType("t", lasting());
   sys.createEmitter("e", 100, 100, 0);
-  sys.attach("e", "t", 100, 50, 0);
+  sys.attach("e", "t", 150, 50, 0);
   sys.startEmitter("e");
   runFor(30, 10);
-  ASSERT_EQ(sys.liveCount(), 3u);
+  ASSERT_EQ(sys.liveCount(), 4u) << "4.5 counted up";
   sys.startEmitter("e");
   runFor(100, 10);
-  EXPECT_EQ(sys.liveCount(), 8u) << "three of the first start, then a full 50 ms";
+  EXPECT_EQ(sys.liveCount(), 11u) << "then a full 50 ms from nothing counted: 7.5";
   EXPECT_FALSE(sys.findEmitter("e")->running);
   sys.startEmitter("e");
   EXPECT_TRUE(sys.findEmitter("e")->running) << "a stopped emitter can start again";
   runFor(100, 10);
-  EXPECT_EQ(sys.liveCount(), 13u);
+  EXPECT_EQ(sys.liveCount(), 18u);
 }
 
 TEST_F(Kit, ParticlesAreBornAtTheEmittersPositionAndDirectionOfThatMoment) {
@@ -191,6 +197,10 @@ TEST_F(Kit, UnknownNamesOnlyWriteALogLine) {
   const std::vector<std::pair<std::string, std::function<bool()>>> calls = {
       {"start", [&] { return sys.startEmitter("E1"); }},
       {"move", [&] { return sys.moveEmitter("E1", 1, 2); }},
+      {"move nowhere", [&] { return sys.moveEmitter("e", NAN, 2); }},
+      {"turn endlessly", [&] { return sys.turnEmitter("e", INFINITY); }},
+      {"create nowhere", [&] { return sys.createEmitter("e", 0, NAN, 0); }},
+      {"empty screen", [&] { return sys.setScreenBounds(0, 0, 0, 768); }},
       {"turn", [&] { return sys.turnEmitter("E1", 90); }},
       {"delete", [&] { return sys.deleteEmitter("E1"); }},
       {"death handler", [&] { return sys.setDeathHandler("E1", [](const ParticleDeath&) {}); }},
@@ -210,6 +220,8 @@ TEST_F(Kit, UnknownNamesOnlyWriteALogLine) {
   runFor(100, 10);
   EXPECT_EQ(sys.liveCount(), before + 5) << "the running emitter went on undisturbed";
   EXPECT_EQ(sys.typeParams("t")->lifeTime, 1e9);
+  EXPECT_EQ(sys.findEmitter("e")->x, 0);
+  EXPECT_EQ(sys.screenBounds().right, 1024);
 }
 
 TEST_F(Kit, StartLogLineNamesTheEmitter) {
@@ -361,6 +373,16 @@ TEST_F(Kit, ChangingATypeReachesLaterParticlesOnly) {
   sys.startEmitter("e");
   sys.step(1, rng);
   EXPECT_EQ(sys.liveParticles().back().image, "new.png");
+}
+
+TEST_F(Kit, ARunawayRateIsCappedWithOneLogLine) {
+  sys.createType("t", lasting());
+  sys.createEmitter("e", 0, 0, 0);
+  sys.attach("e", "t", 1e9, 1000, 0);
+  sys.startEmitter("e");
+  runFor(50);
+  EXPECT_EQ(sys.liveCount(), kMaxLiveParticles);
+  EXPECT_EQ(logs.size(), 1u);
 }
 
 }  // namespace
