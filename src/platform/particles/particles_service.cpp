@@ -1,0 +1,66 @@
+#include "platform/particles/particles_service.hpp"
+
+namespace platform::particles {
+
+namespace {
+
+// Draws the live particles; a touch over the layer goes to the particles' own handlers.
+class ParticleLayer : public DisplayObject {
+ public:
+  explicit ParticleLayer(ParticlesService& s) : DisplayObject("particles"), s_(s) { isHitTestable = true; }
+  bool hitTestLocal(float, float) const override { return s_.system().liveCount() > 0; }
+  platform::Bounds localBounds() const override { return {}; }
+  void draw(DrawContext& dc, const Affine& t, float parentAlpha) override {
+    for (auto& p : s_.system().liveParticles()) {
+      auto tex = s_.texture(std::string(p.image));
+      if (!tex) continue;
+      float hw = static_cast<float>(p.width * p.scale / 2), hh = static_cast<float>(p.height * p.scale / 2);
+      Affine pt = t * Affine::translate(static_cast<float>(p.x), static_cast<float>(p.y)) *
+                  Affine::rotateDegrees(static_cast<float>(p.rotation));
+      Point corners[4] = {pt.apply(-hw, -hh), pt.apply(hw, -hh), pt.apply(hw, hh), pt.apply(-hw, hh)};
+      platform::Color c{static_cast<float>(p.color.r), static_cast<float>(p.color.g), static_cast<float>(p.color.b),
+              static_cast<float>(p.alpha) * parentAlpha};
+      dc.drawTexture(tex, {0, 0, tex->width, tex->height}, corners, c,
+                     p.blend == particles::BlendMode::add ? platform::BlendMode::Add : platform::BlendMode::Normal);
+    }
+  }
+  void describe(Json& out) const override {
+    DisplayObject::describe(out);
+    out["live"] = s_.system().liveCount();
+  }
+
+ private:
+  ParticlesService& s_;
+};
+
+}  // namespace
+
+ParticlesService::ParticlesService(Runtime& rt) : rt_(rt) {
+  system_.setLogHook([&rt](const std::string& line) { rt.console("particles: " + line); });
+  layer_ = std::make_shared<ParticleLayer>(*this);
+  layer_->name = "particles";
+  layer_->addEventListener("touch", [this](Event& e) { return system_.touch(e.x, e.y, e.phase); });
+  rt.display().stage().insert(layer_);
+  hook_ = rt.addFrameHook(Runtime::Phase::Particles, [this](double, double dt) {
+    auto& d = rt_.display();
+    system_.setScreenBounds(d.screenOriginX(), d.screenOriginY(), d.screenOriginX() + d.actualContentWidth(),
+                            d.screenOriginY() + d.actualContentHeight());
+    system_.step(dt, rt_.random());
+  });
+}
+
+ParticlesService::~ParticlesService() {
+  rt_.removeFrameHook(hook_);
+  layer_->removeSelf();
+}
+
+TexturePtr ParticlesService::texture(const std::string& image) {
+  auto it = textures_.find(image);
+  if (it != textures_.end()) return it->second;
+  auto t = rt_.display().loadTexture(image, Folder::Resource);
+  if (!t) rt_.console("particles: cannot load image " + image);
+  textures_[image] = t;
+  return t;
+}
+
+}  // namespace platform::particles
