@@ -106,8 +106,8 @@ def main():
         box = tuple(int(v) for v in args.box.lower().split("x"))
     texts = {}
     for item in args.text:
-        layer, _, spec = item.partition("=")
-        text, sample, fraction = (spec.split("|") + [None, None])[:3]
+        layer, _, value = item.partition("=")
+        text, sample, fraction = (value.split("|") + [None, None])[:3]
         texts[layer] = (text, sample or text, float(fraction or 0.6))
     try:
         render(description, image, box, args.zoom, args.density, texts=texts).save(args.out)
