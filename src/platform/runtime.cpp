@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -38,6 +39,9 @@ Runtime::Runtime(RuntimeOptions options)
   native_ = std::make_unique<Native>(log_, options_.window);
   if (!options_.outDir.empty()) log_.open(options_.outDir + "/events.jsonl");
   realStart_ = static_cast<double>(SDL_GetTicks64());
+  epochStart_ = options_.epochStart > 0
+                    ? options_.epochStart
+                    : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 Runtime::~Runtime() {
