@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -44,6 +45,9 @@ Runtime::Runtime(RuntimeOptions options)
       std::fprintf(stderr, "cannot write %s/events.jsonl\n", options_.outDir.c_str());
   }
   realStart_ = static_cast<double>(SDL_GetTicks64());
+  epochStart_ = options_.epochStart > 0
+                    ? options_.epochStart
+                    : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 Runtime::~Runtime() {

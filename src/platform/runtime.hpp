@@ -42,6 +42,7 @@ struct RuntimeOptions {
   Json settings = Json::object(); // values without built-in defaults (servers, keys, lists)
   bool renderEveryFrame = false;  // headless runs render only for screenshots
   bool silentAudio = true;        // the audio back end without a device
+  double epochStart = 0;          // wall clock at the run's start, seconds since the epoch (0: the system's)
 };
 
 // A raw event waiting for the next frame's input phase.
@@ -71,6 +72,9 @@ class Runtime {
   // Milliseconds since the run started (virtual or real).
   double now() const { return now_; }
   std::uint64_t frameCount() const { return frames_; }
+  // The wall clock in seconds since the epoch (sub-second resolution): the clock at the run's
+  // start plus the run's own time, so it follows the virtual clock in headless runs.
+  double epochSeconds() const { return epochStart_ + now_ / 1000.0; }
   static constexpr double kFrameMs = 1000.0 / 60.0;
 
   Files& files() { return files_; }
@@ -140,6 +144,7 @@ class Runtime {
   RuntimeOptions options_;
   double now_ = 0;
   double realStart_ = 0;
+  double epochStart_ = 0;
   std::uint64_t frames_ = 0;
   Files files_;
   SystemInfo system_;

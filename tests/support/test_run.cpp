@@ -28,6 +28,7 @@ std::unique_ptr<platform::Run> makeRun(const std::string& dataDir, const RunOpti
   ro.dataDir = dataDir;
   ro.settings = o.settings;
   ro.seed = o.seed;
+  ro.epochStart = o.epochStart;
   return std::make_unique<platform::Run>(ro);
 }
 

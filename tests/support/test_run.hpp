@@ -27,6 +27,7 @@ struct RunOptions {
   std::string resourceDir = PELLOMAR_RESOURCE_DIR;
   platform::Json settings = platform::Json::object();
   std::uint32_t seed = 1;
+  double epochStart = 0;  // the run's wall clock at its start (0: the system's)
 };
 
 // A run over `dataDir` (reused across runs to test what survives a restart).
