@@ -84,6 +84,8 @@ def rrect(x, y, w, h, r):
 
 def poly(points, smooth=0.0):
     """A closed polygon; with `smooth` > 0 its corners are rounded by that many units."""
+    points = clockwise(points)
+
     def path(ctx):
         n = len(points)
         if smooth <= 0:
@@ -103,6 +105,12 @@ def poly(points, smooth=0.0):
             ctx.curve_to(*mix(a, p1, 0.6), *mix(b, p1, 0.6), *b)
         ctx.close_path()
     return path
+
+
+def clockwise(points):
+    """Every closed path turns clockwise on screen, like arcs, so overlapping parts unite."""
+    area = sum(points[i - 1][0] * points[i][1] - points[i][0] * points[i - 1][1] for i in range(len(points)))
+    return list(points) if area >= 0 else list(reversed(points))
 
 
 def _toward(p, q, d):
@@ -128,6 +136,8 @@ def star(x, y, r_out, r_in=None, n=5, angle=-90, smooth=None):
 
 def blob(points):
     """A smooth closed curve through `points` (Catmull-Rom turned into Bezier segments)."""
+    points = clockwise(points)
+
     def path(ctx):
         n = len(points)
         ctx.move_to(*points[0])
