@@ -5,8 +5,8 @@ import random
 import cairo
 from PIL import Image, ImageDraw, ImageFilter
 
-from vec import (DARK, custom, ellipse, fill, glow, line, paint, poly, rrect, star, stroke,
-                 col, darken, lighten, ink)
+from vec import (DARK, custom, ellipse, fill, glow, line, paint, rrect, star, stroke, col, darken,
+                 lighten)
 import farm
 
 FONT = "DejaVu Sans"
@@ -213,15 +213,16 @@ def pattern(kind):
         ctx = cv.ctx
         ctx.set_source_rgb(*col("#f4f4f4"))
         ctx.paint()
-        step = 64
-        for row in range(int(h // step) + 2):
-            for column in range(int(w // step) + 2):
+        # 320 x 480 holds 5 x 8 cells exactly, so the pattern tiles without a seam
+        step, step_y = 64, 60
+        for row in range(int(h // step_y) + 2):
+            for column in range(-1, int(w // step) + 2):
                 x = column * step + (step / 2 if row % 2 else 0)
-                y = row * step
+                y = row * step_y
                 if kind == "stars":
                     paint(cv, star(x, y, 18, 8.5, smooth=2.5), "#c8c8c8", outline="#a8a8a8", width=2,
                           shade=0.15, gloss=0.4)
-                    fill(cv, ellipse(x + step / 2, y + step / 2 - (step / 2 if row % 2 else 0), 3.5), "#d2d2d2")
+                    fill(cv, ellipse(x + step / 2, y + step_y / 2, 3.5), "#d2d2d2")
                 elif kind == "paws":
                     paw(cv, x, y, -20 if row % 2 else 20)
                 else:

@@ -1,8 +1,6 @@
 """Pictures of pets and farm animals: cat, dog, cow, pig."""
-import math
-
-from vec import (DARK, blob, custom, drop_shadow, ellipse, fill, paint, paint_union, poly, rrect,
-                 stroke, tube, col, darken, lighten, ink)
+from vec import (DARK, blob, custom, drop_shadow, ellipse, fill, paint, poly, rrect, stroke, tube,
+                 col, darken, ink)
 import faces
 import scenery
 
@@ -33,7 +31,7 @@ def cat(cv):
     for dx, h in ((-16, 24), (0, 30), (16, 24)):
         fill(cv, rrect(160 + dx - 4, 144, 8, h, 4), darken(col(fur), 0.22))
     for side in (-1, 1):
-        for k, dy in enumerate((0, 14)):
+        for dy in (0, 14):
             fill(cv, rrect(160 + side * 96 - (14 if side > 0 else 0), 210 + dy, 14, 6, 3),
                  darken(col(fur), 0.22))
     paint(cv, ellipse(160, 258, 46, 32), cream, outline=False, shade=0.12, gloss=0)

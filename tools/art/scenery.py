@@ -2,8 +2,8 @@
 import math
 import random
 
-from vec import (DARK, blob, custom, ellipse, fill, glow, line, linear, paint, paint_union,
-                 rrect, star, stroke, col, lighten, darken, ink, poly)
+from vec import (DARK, custom, ellipse, fill, glow, line, linear, paint, paint_union, rrect, star,
+                 col, lighten, darken, ink, poly)
 import faces
 
 W, H = 320, 480
@@ -15,7 +15,6 @@ def sky(cv, top="#3fb7ff", bottom="#c9f0ff"):
 
 def sun(cv, x, y, r, face=True, color="#ffd21f"):
     glow(cv, x, y, r * 2.4, "#fff3a0", 0.7)
-    ctx = cv.ctx
     for i in range(12):
         a = math.radians(i * 30 + 8)
         pts = [(x + math.cos(a - 0.13) * r * 1.2, y + math.sin(a - 0.13) * r * 1.2),
@@ -28,7 +27,6 @@ def sun(cv, x, y, r, face=True, color="#ffd21f"):
         faces.closed_eye(cv, x + r * 0.35, y - r * 0.08, r * 0.16, r * 0.09)
         faces.cheeks(cv, x - r * 0.55, x + r * 0.55, y + r * 0.2, r * 0.2, "#ff8a3d", 0.6)
         faces.smile(cv, x, y + r * 0.22, r * 0.3, r * 0.08)
-    del ctx
 
 
 def cloud(cv, x, y, s=1.0, color="#ffffff"):
@@ -38,8 +36,6 @@ def cloud(cv, x, y, s=1.0, color="#ffffff"):
 
 
 def hill(cv, y, amp, color, phase=0.0, waves=1.3, outline=True):
-    ctx = cv.ctx
-
     def path(c):
         c.move_to(-10, H + 10)
         c.line_to(-10, y)
@@ -51,7 +47,6 @@ def hill(cv, y, amp, color, phase=0.0, waves=1.3, outline=True):
         c.close_path()
     paint(cv, custom(path), color, outline=ink(col(color)) if outline else False, width=2.5,
           shade=0.0, gloss=0.35)
-    del ctx
 
 
 def meadow(cv, y, color="#6fd13f"):

@@ -1,8 +1,8 @@
 """Figures of the win shows, drawn on a 100 x 100 design square (scaled to the file's size)."""
 import math
 
-from vec import (DARK, blob, custom, ellipse, fill, glow, line, paint, paint_union, poly, rrect,
-                 star, stroke, tube, union, col, darken, lighten, ink)
+from vec import (DARK, blob, custom, ellipse, fill, glow, line, paint, poly, rrect, star, stroke,
+                 tube, union, col, darken, ink)
 import faces
 
 LW = 4.0
@@ -47,7 +47,6 @@ def bee(body="#ffd21f", stripe="#3b2a30", wing="#d9f3ff", cheek="#ff7b9c"):
 
 def flake(arms=6, kind=0, color="#e9f8ff"):
     def draw(cv):
-        ctx = cv.ctx
         edge = "#4aa8e0"
         glow(cv, 50, 50, 48, "#ffffff", 0.5)
         for width, c in ((11, edge), (6, color)):
@@ -68,7 +67,6 @@ def flake(arms=6, kind=0, color="#e9f8ff"):
         if kind == 4:
             faces.eye(cv, 45, 49, 3.2, look=(0, 0.1))
             faces.eye(cv, 55, 49, 3.2, look=(0, 0.1))
-        del ctx
     return draw
 
 

@@ -2,7 +2,7 @@
 import math
 
 from vec import (DARK, blob, custom, drop_shadow, ellipse, fill, glow, line, paint, paint_union,
-                 poly, rrect, star, stroke, tube, col, darken, lighten, ink)
+                 poly, rrect, tube, col, darken, lighten, ink)
 import faces
 import scenery
 
@@ -10,12 +10,10 @@ import scenery
 def wheel(cv, x, y, r, rim="#d8dde8", tyre="#3b3a4a", spokes=0):
     paint(cv, ellipse(x, y, r), tyre, outline=DARK, width=3.2, shade=0.2, gloss=0.25)
     paint(cv, ellipse(x, y, r * 0.55), rim, outline=DARK, width=2.4, shade=0.3, gloss=0.4)
-    ctx = cv.ctx
     for i in range(spokes):
         a = i * 2 * math.pi / spokes
         line(cv, [(x, y), (x + math.cos(a) * r * 0.85, y + math.sin(a) * r * 0.85)], rim, 3.2)
     fill(cv, ellipse(x, y, r * 0.18), DARK)
-    del ctx
 
 
 def car(cv):

@@ -3,8 +3,7 @@ import math
 
 import cairo
 
-from vec import (DARK, custom, ellipse, fill, glow, line, paint, poly, rrect, star, stroke,
-                 col, darken, lighten, ink)
+from vec import (DARK, custom, ellipse, fill, paint, poly, rrect, star, stroke, col, darken, ink)
 
 WHITE = "#ffffff"
 
@@ -183,14 +182,15 @@ def square_button(color, symbol):
 def selection_overlay(cv):
     """Frame for the mode tile (150 x 100 units): a bright border and a half-rubbed corner."""
     ctx = cv.ctx
-    frame = custom(lambda c: (rrect(0, 0, 150, 100, 14)(c), rrect(7, 7, 136, 86, 9)(c)))
+    # square outer corners, so that no corner of the picture under it peeks out
+    frame = custom(lambda c: (rrect(0, 0, 150, 100, 3)(c), rrect(7, 7, 136, 86, 9)(c)))
     ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
     ctx.new_path()
     frame(ctx)
     ctx.set_source_rgb(1, 1, 1)
     ctx.fill()
     ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
-    stroke(cv, rrect(1.5, 1.5, 147, 97, 13), "#ff9a1a", 3)
+    stroke(cv, rrect(1.5, 1.5, 147, 97, 2), "#ff9a1a", 3)
     stroke(cv, rrect(7, 7, 136, 86, 9), "#ffc04a", 1.6)
     ctx.save()
     ctx.new_path()

@@ -1,8 +1,8 @@
 """Pictures of duck, sheep, horse, lion and frog."""
 import math
 
-from vec import (DARK, blob, custom, drop_shadow, ellipse, fill, line, paint, paint_union, poly,
-                 rrect, stroke, tube, col, darken, lighten, ink)
+from vec import (blob, custom, drop_shadow, ellipse, fill, paint, paint_union, poly, rrect, stroke,
+                 tube, col, darken, ink)
 import faces
 import scenery
 
