@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/display/pixel_bridge.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace platform {
@@ -30,6 +31,7 @@ Runtime::Runtime(RuntimeOptions options)
       rng_(options_.seed),
       services_(*this) {
   if (options_.dataDir.empty()) throw std::runtime_error("a run needs a data folder");
+  installPixelProcessors();
   auto& p = system_.profile();
   display_ = std::make_unique<Display>(files_, p.pixelWidth, p.pixelHeight, p.safe);
   input_ = std::make_unique<Input>(*display_, listeners_, [this](const std::function<bool()>& fn) { return invoke(fn); });

@@ -98,7 +98,17 @@ void Renderer::renderFrame() {
   if (window_) SDL_RenderPresent(renderer_);
 }
 
-TexturePtr Renderer::readPixels() {
+void Renderer::renderObject(DisplayObject& obj, const Affine& t) {
+  if (!renderer_) return;
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(renderer_);
+  obj.draw(*this, t, 1.0f);
+}
+
+TexturePtr Renderer::readPixels(bool opaque) {
   if (!renderer_) return nullptr;
   auto t = std::make_shared<Texture>(display_.pixelWidth(), display_.pixelHeight());
   if (surface_) {
@@ -109,7 +119,8 @@ TexturePtr Renderer::readPixels() {
   } else {
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, t->rgba.data(), t->width * 4);
   }
-  for (size_t i = 3; i < t->rgba.size(); i += 4) t->rgba[i] = 255;
+  if (opaque)
+    for (size_t i = 3; i < t->rgba.size(); i += 4) t->rgba[i] = 255;
   return t;
 }
 

@@ -26,8 +26,10 @@ class Renderer : public DrawContext {
 
   // Draws the whole stage and presents it (window) or keeps it (off-screen).
   void renderFrame();
-  // The last frame's pixels (display pixel size).
-  TexturePtr readPixels();
+  // The last frame's pixels (display pixel size); `opaque` sets every alpha to 255 (screenshots).
+  TexturePtr readPixels(bool opaque = true);
+  // Draws one object with a transform onto a cleared transparent frame (off-screen canvases).
+  void renderObject(DisplayObject& obj, const Affine& t);
   bool ok() const { return renderer_ != nullptr; }
   SDL_Renderer* sdl() const { return renderer_; }
 

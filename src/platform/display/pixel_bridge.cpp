@@ -1,0 +1,53 @@
+#include "platform/display/pixel_bridge.hpp"
+
+#include <cstring>
+
+#include "platform/display/image.hpp"
+#include "platform/pixels/effects.hpp"
+#include "platform/pixels/mask.hpp"
+
+namespace platform {
+
+pixels::Bitmap toBitmap(const Texture& t) {
+  pixels::Bitmap b(t.width, t.height);
+  if (!t.rgba.empty()) std::memcpy(b.data(), t.rgba.data(), t.rgba.size());
+  return b;
+}
+
+TexturePtr toTexture(const pixels::Bitmap& b, const std::string& source) {
+  auto t = std::make_shared<Texture>(b.width(), b.height());
+  if (!b.empty()) std::memcpy(t->rgba.data(), b.data(), t->rgba.size());
+  t->source = source;
+  return t;
+}
+
+void copyRect(const pixels::Bitmap& from, Texture& to, const pixels::Rect& r) {
+  if (from.width() != to.width || from.height() != to.height) return;
+  int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+  int x1 = std::min(to.width, r.x + r.w), y1 = std::min(to.height, r.y + r.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(to.pixel(x0, y), from.row(y) + static_cast<size_t>(x0) * 4, static_cast<size_t>(x1 - x0) * 4);
+  to.touch({x0, y0, x1 - x0, y1 - y0});
+}
+
+void installPixelProcessors() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  setFillEffectProcessor([](const Texture& in, const FillEffect& e) -> TexturePtr {
+    std::string name = e.name.rfind("filter.", 0) == 0 ? e.name.substr(7) : e.name;
+    std::string error;
+    auto out = pixels::apply(name, e.params, toBitmap(in), &error);
+    if (!out) return nullptr;
+    return toTexture(*out, in.source);
+  });
+  setMaskProcessor([](const Texture& in, float w, float h, const Mask& m, float mx, float my, float msx,
+                      float msy) -> TexturePtr {
+    auto mask = pixels::Mask::fromBitmap(toBitmap(*m.texture));
+    auto out = pixels::applyMask(toBitmap(in), mask, pixels::MaskPlacement{mx, my, msx, msy}, w, h);
+    return toTexture(out, in.source);
+  });
+}
+
+}  // namespace platform

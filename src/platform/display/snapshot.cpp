@@ -1,0 +1,76 @@
+#include "platform/display/snapshot.hpp"
+
+#include <cmath>
+
+#include "platform/display/display.hpp"
+#include "platform/display/pixel_bridge.hpp"
+#include "platform/render/renderer.hpp"
+
+namespace platform {
+
+Snapshot::Snapshot(const Files& files, float w, float h, float pixelScale)
+    : DisplayObject("snapshot"),
+      files_(files),
+      scale_(pixelScale),
+      canvas_(std::max(1, static_cast<int>(std::lround(w * pixelScale))),
+              std::max(1, static_cast<int>(std::lround(h * pixelScale)))) {
+  width_ = w;
+  height_ = h;
+  texture_ = std::make_shared<Texture>(canvas_.width(), canvas_.height());
+}
+
+void Snapshot::drawIntoCanvas(DisplayObject& obj, const pixels::BlendFactors& f) {
+  // Rasterise the object off-screen at the canvas's own size, then blend it in.
+  Display local(files_, canvas_.width(), canvas_.height());
+  local.configure(static_cast<float>(canvas_.width()) / scale_, static_cast<float>(canvas_.height()) / scale_);
+  Renderer r(local);
+  r.renderObject(obj, Affine::translate(local.contentWidth() / 2, local.contentHeight() / 2) * obj.localTransform());
+  auto px = r.readPixels(false);
+  if (!px) return;
+  auto rect = canvas_.draw(toBitmap(*px), 0, 0, f);
+  (void)rect;
+}
+
+const pixels::Bitmap& Snapshot::brushBitmap(const Texture& brush) {
+  if (&brush != brushSource_ || brush.version != brushVersion_) {
+    brushCache_ = toBitmap(brush);
+    brushSource_ = &brush;
+    brushVersion_ = brush.version;
+  }
+  return brushCache_;
+}
+
+pixels::Rect Snapshot::stamp(const Texture& brush, float brushW, float brushH, float x, float y,
+                             const pixels::BlendFactors& f, float alpha, float rotation) {
+  if (brush.width == 0 || brush.height == 0) return {};
+  const pixels::Bitmap& b = brushBitmap(brush);
+  float sx = brushW * scale_ / brush.width, sy = brushH * scale_ / brush.height;
+  float cx = canvas_.width() / 2.0f + x * scale_, cy = canvas_.height() / 2.0f + y * scale_;
+  return canvas_.stamp(b, cx, cy, sx, sy, rotation, alpha, f);
+}
+
+void Snapshot::clearCanvas(Color c) {
+  canvas_.clear(pixels::rgbaFromUnit(c.r, c.g, c.b, c.a));
+}
+
+int Snapshot::alphaAt(float x, float y) const {
+  int px = static_cast<int>(canvas_.width() / 2.0f + x * scale_), py = static_cast<int>(canvas_.height() / 2.0f + y * scale_);
+  return canvas_.bitmap().pixel(px, py).a;
+}
+
+void Snapshot::draw(DrawContext& dc, const Affine& t, float parentAlpha) {
+  float a = parentAlpha * alpha;
+  if (!isVisible || a <= 0) return;
+  pixels::Rect d = canvas_.takeDirty();
+  if (d.w > 0 && d.h > 0) copyRect(canvas_.bitmap(), *texture_, d);
+  Bounds b = localBounds();
+  Point corners[4] = {t.apply(b.xMin, b.yMin), t.apply(b.xMax, b.yMin), t.apply(b.xMax, b.yMax), t.apply(b.xMin, b.yMax)};
+  dc.drawTexture(texture_, {0, 0, texture_->width, texture_->height}, corners, {1, 1, 1, a}, blendMode);
+}
+
+void Snapshot::describe(Json& out) const {
+  DisplayObject::describe(out);
+  out["canvas"] = {canvas_.width(), canvas_.height()};
+}
+
+}  // namespace platform
