@@ -94,13 +94,13 @@ ImagePtr FilterEffects::createSwirlLayer(ImagePtr layer) {
   return withEffect(layer, "filter.swirl", {{"intensity", 0.4}});
 }
 ImagePtr FilterEffects::createOpTileLayer(ImagePtr layer) {
-  return withEffect(layer, "filter.opTile", {{"numPixels", 20}, {"angle", 0}, {"scale", 5}});
+  return withEffect(layer, "filter.opTile", {{"tileSize", 20}, {"angle", 0}, {"scale", 5}});
 }
 ImagePtr FilterEffects::createBulgeLayer(ImagePtr layer) {
   return withEffect(layer, "filter.bulge", {{"intensity", 1.7}});
 }
 ImagePtr FilterEffects::createCrystallizeLayer(ImagePtr layer) {
-  return withEffect(layer, "filter.crystallize", {{"numTiles", 32}});
+  return withEffect(layer, "filter.crystallize", {{"tiles", 32}});
 }
 ImagePtr FilterEffects::createInvertLayer(ImagePtr layer) { return withEffect(layer, "filter.invert"); }
 ImagePtr FilterEffects::createFrostedGlassLayer(ImagePtr layer) { return withEffect(layer, "filter.frostedGlass"); }
