@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -20,8 +21,11 @@ struct FontCache {
     if (!TTF_WasInit()) TTF_Init();
   }
   ~FontCache() {
+    // A font that fell back to the system font shares its handle: close each handle once.
+    std::set<TTF_Font*> open;
     for (auto& [k, f] : fonts)
-      if (f) TTF_CloseFont(f);
+      if (f) open.insert(f);
+    for (auto* f : open) TTF_CloseFont(f);
   }
   TTF_Font* get(const std::string& path, int px) {
     auto key = std::make_pair(path, px);
