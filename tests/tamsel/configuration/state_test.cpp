@@ -194,9 +194,10 @@ TEST_F(StateTest, BrokenStateFilesGiveTheNextSourceNeverACrash) {
       EXPECT_EQ(s.get("numLaunch"), 9);
       EXPECT_EQ(s.get("uuid"), "old");
     }
-    if (c.support != "{}" && !c.support.empty())
+    if (c.support != "{}" && !c.support.empty()) {
       EXPECT_TRUE(printed(run.rt(), "Ignoring " + files.folderPath(Folder::ApplicationSupport) + "/state.json"))
           << c.support;
+    }
     EXPECT_TRUE(s.save());
   }
 }
