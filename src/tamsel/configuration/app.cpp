@@ -18,6 +18,14 @@ std::string joinUrl(const std::string& base, const std::string& path) {
 
 Json copyOrNull(const Json* v) { return v ? *v : Json(); }
 
+// The member at a path of keys, or nullptr where one is missing.
+const Json* at(const Json& root, std::initializer_list<std::string> keys) {
+  const Json* v = &root;
+  for (auto& k : keys)
+    if (!(v = member(*v, k))) return nullptr;
+  return v;
+}
+
 }  // namespace
 
 App::App(platform::Run& run) : run_(run) {
@@ -48,8 +56,7 @@ const Json& App::legacyAppConfig() {
 
 Json App::getPackageName() {
   if (legacy_) {
-    Json app = copyOrNull(member(legacyAppConfig(), "app"));
-    const Json* pkg = member(app, "packageName");
+    const Json* pkg = at(legacyAppConfig(), {"app", "packageName"});
     if (!pkg) return Json();
     return pkg->is_object() ? copyOrNull(member(*pkg, platformName())) : *pkg;
   }
@@ -59,7 +66,7 @@ Json App::getPackageName() {
 }
 
 Json App::isKidsGame() {
-  if (legacy_) return copyOrNull(member(copyOrNull(member(legacyAppConfig(), "app")), "kids_game"));
+  if (legacy_) return copyOrNull(at(legacyAppConfig(), {"app", "kids_game"}));
   const Json* settings = member(config_, "settings");
   if (!settings) assertionFailure("configuration/app.json has no settings block");
   return copyOrNull(member(*settings, "kids"));
@@ -113,7 +120,7 @@ Json App::getAds() {
     return copyOrNull(member(*adsConfig_, platformName()));
   }
   logger.log("APP", "Getting ads config");
-  const Json* entry = member(copyOrNull(member(config_, "ads")), platformName());
+  const Json* entry = at(config_, {"ads", platformName()});
   if (!entry) return Json();
   Json providers = Json::object();
   if (const Json* all = member(*entry, "providers"); all && all->is_object()) {
