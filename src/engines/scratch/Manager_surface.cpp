@@ -20,6 +20,10 @@ ShownSize Manager::State::build(const GroupPtr& group) {
   auto& rt = run.runtime();
   auto& g = globals();
   caller = group;
+  // The names stand only while the picture has a show; the show set-up sets them again.
+  owner.emitterName1.clear();
+  owner.emitterName2.clear();
+  owner.subParticleName.clear();
   picturePath = run.use<Engine>().levelImagePath(owner.scratchPack);
   auto image = rt.display().newImage(nullptr, picturePath);
   if (!image || !group) {
