@@ -78,6 +78,8 @@ bool UI::dispatchKey(platform::Event& e) {
   return handled;
 }
 
+// Clicks go through sound_ so the toolkit does not depend on the sound module; start-up points it
+// at that module's loadAndPlaySound.
 void UI::playSound(const std::string& category, const std::string& name) {
   if (sound_) {
     sound_(category, name);
