@@ -36,39 +36,43 @@ bool Input::deliverTo(DisplayObject& o, Event& e) {
   return invoke_([&] { return o.dispatchEvent(e); });
 }
 
-void Input::collect(DisplayObject& o, const Affine& t, float x, float y, const std::string& name, bool stale,
-                    std::vector<DisplayObject*>& out) {
+bool Input::collect(DisplayObject& o, const Affine& t, float x, float y, const std::string& name, bool stale,
+                    bool groupListens, std::vector<DisplayObject*>& out) {
   bool hidden = !o.shown();
-  if (hidden && !o.isHitTestable) return;
-  if (stale && &o == &display_.sceneLayer()) return;
+  if (hidden && !o.isHitTestable) return false;
+  if (stale && &o == &display_.sceneLayer()) return false;
+  bool listens = o.hasEventListener(name);
   if (auto g = o.asGroup()) {
     if (o.clipsChildren()) {
       Bounds lb = o.localBounds();
       auto inv = t.inverse();
-      if (!inv) return;
+      if (!inv) return false;
       Point l = inv->apply(x, y);
-      if (!lb.contains(l.x, l.y)) return;
+      if (!lb.contains(l.x, l.y)) return false;
     }
-    size_t before = out.size();
+    bool hit = false;
     const auto& kids = g->children();
     for (size_t i = kids.size(); i-- > 0;) {
       DisplayObject& c = *kids[i];
-      collect(c, t * c.localTransform(), x, y, name, stale, out);
+      if (collect(c, t * c.localTransform(), x, y, name, stale, groupListens || listens, out)) hit = true;
     }
-    // A group is under the point when one of its children is.
-    if (out.size() > before && o.hasEventListener(name)) out.push_back(&o);
-    return;
+    // A group is under the point when one of its children is, listening or not.
+    if (hit && listens) out.push_back(&o);
+    return hit;
   }
-  if (!o.hasEventListener(name)) return;
+  // A leaf nobody listens for, neither it nor a group around it, need not be tested.
+  if (!listens && !groupListens) return false;
   auto inv = t.inverse();
-  if (!inv) return;
+  if (!inv) return false;
   Point l = inv->apply(x, y);
-  if (o.hitTestLocal(l.x, l.y)) out.push_back(&o);
+  bool hit = o.hitTestLocal(l.x, l.y);
+  if (hit && listens) out.push_back(&o);
+  return hit;
 }
 
 bool Input::deliver(Event& e, bool stale) {
   std::vector<DisplayObject*> hits;
-  collect(display_.stage(), display_.stage().localTransform(), e.x, e.y, e.name, stale, hits);
+  collect(display_.stage(), display_.stage().localTransform(), e.x, e.y, e.name, stale, false, hits);
   // Keep the candidates alive while their listeners run.
   std::vector<ObjectPtr> keep;
   keep.reserve(hits.size());

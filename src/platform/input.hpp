@@ -50,8 +50,10 @@ class Input {
   };
   bool deliver(Event& e, bool stale);
   bool deliverTo(DisplayObject& o, Event& e);
-  void collect(DisplayObject& o, const Affine& t, float x, float y, const std::string& name, bool stale,
-               std::vector<DisplayObject*>& out);
+  // Adds the listening objects under the point to `out`, top first; answers whether the point
+  // lies on the object (a group: on one of its children).
+  bool collect(DisplayObject& o, const Affine& t, float x, float y, const std::string& name, bool stale,
+               bool groupListens, std::vector<DisplayObject*>& out);
   void tap(const TouchState& t, float x, float y, double timeMs, bool stale);
 
   Display& display_;

@@ -83,6 +83,21 @@ TEST_F(TouchTest, GroupsReceiveTouchesOfTheirChildrenAfterThem) {
   EXPECT_EQ(r.seen, (std::vector<std::string>{"child:began", "group:began"}));
 }
 
+TEST_F(TouchTest, AListeningGroupIsHitThroughChildrenThatDoNotListen) {
+  Recorder r;
+  auto g = newGroup(&stage());
+  auto inner = newGroup(g.get());
+  newRect(inner.get(), 10, 10, 10, 10);
+  auto hidden = newRect(g.get(), 100, 100, 10, 10);
+  hidden->isVisible = false;
+  g->addEventListener("touch", r.make("group", true));
+  touch("began", 10, 10);
+  touch("ended", 10, 10);
+  touch("began", 100, 100);  // only a hidden child there
+  touch("ended", 100, 100);
+  EXPECT_EQ(r.seen, (std::vector<std::string>{"group:began", "group:ended"}));
+}
+
 TEST_F(TouchTest, FocusSendsLaterPhasesToTheFocusedObjectAlone) {
   Recorder r;
   auto a = newRect(&stage(), 50, 50, 20, 20);
