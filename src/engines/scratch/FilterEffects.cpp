@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "engines/scratch/fit.hpp"
+#include "tamsel/ui/ui.hpp"
 #include "tamsel/globals.hpp"
 #include "tamsel/logger.hpp"
 
@@ -56,7 +56,7 @@ ImagePtr FilterEffects::loadCovering(const std::string& path, float w, float h) 
     run_.use<tamsel::Logger>().error(TAG, "cannot load the cover image", path);
     return nullptr;
   }
-  fitInto(*image, w, h, true);
+  tamsel::ui::UI::resize(*image, w, h, true);
   image->x = 0;
   image->y = 0;
   return image;

@@ -2,7 +2,7 @@
 #include "engines/scratch/FilterEffects.hpp"
 #include "engines/scratch/Manager_state.hpp"
 #include "engines/scratch/ScratchParticleEffect.hpp"
-#include "engines/scratch/fit.hpp"
+#include "tamsel/ui/ui.hpp"
 #include "platform/particles/particles_service.hpp"
 
 namespace engines::scratch {
@@ -34,7 +34,7 @@ ShownSize Manager::State::build(const GroupPtr& group) {
   picture = image;
   picture->x = g.centerX;
   picture->y = g.centerY;
-  fitInto(*picture, areaWidth, areaHeight, false);
+  tamsel::ui::UI::resize(*picture, areaWidth, areaHeight, false);
   std::weak_ptr<State> weak = weak_from_this();
   picture->addEventListener("touch", [weak](Event& e) {
     auto s = weak.lock();

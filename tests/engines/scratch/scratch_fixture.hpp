@@ -1,7 +1,7 @@
 #pragma once
 // A run over the game's real art and sounds with a scratch configuration of the test's own:
 // the resource folder is a temporary one that links the real resource folders and holds its
-// own configuration/app.json. The screen globals are set as the toolkit would set them.
+// own configuration/app.json. The toolkit sets the screen globals, as at start-up.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "platform/json.hpp"
 #include "support/test_run.hpp"
 #include "tamsel/globals.hpp"
+#include "tamsel/ui/ui.hpp"
 
 namespace scratch_testing {
 
@@ -67,12 +68,7 @@ class ScratchRun {
     o.seed = seed;
     run_ = testing_support::makeRun(data_.path(), o);
     app::runConfig(*run_);
-    auto& d = run_->runtime().display();
-    auto& g = run_->use<tamsel::Globals>();
-    g.w = d.actualContentWidth();
-    g.h = d.actualContentHeight();
-    g.centerX = d.screenOriginX() + g.w / 2;
-    g.centerY = d.screenOriginY() + g.h / 2;
+    run_->use<tamsel::ui::UI>().refreshGlobalScreenCoordinates();
   }
   platform::Run& run() { return *run_; }
   platform::Runtime& rt() { return run_->runtime(); }
