@@ -87,7 +87,8 @@ class Sound {
   // False for no or an empty code; else whether recorded voices exist in that language.
   bool hasRecordedVoiceForLanguage(const std::optional<std::string>& language);
 
-  // Loads a configured effect into the category cache (logged error when it cannot).
+  // Loads a configured effect (sfx.baseDir + its path) into the category cache; the category,
+  // the name or baseDir missing, or a file that does not load, is logged and cached as nothing.
   void loadSound(const std::string& category, const std::string& name);
   // True when the file is (now) in the file cache.
   bool loadSoundFile(const std::string& file, Folder folder = Folder::Resource);
