@@ -77,9 +77,9 @@ int Logger::levelFor(const std::string& tag) const {
   return it != levels_.end() ? it->second : levels_.at("_GLOBAL");
 }
 
-void Logger::fixBasePath(const std::source_location& where) {
+void Logger::fixBasePath(const CallSite& where) {
   if (basePath_) return;
-  std::string file = where.file_name();
+  std::string file = where.file;
   for (const char* script : kEntryScripts) {
     auto pos = file.find(script);
     if (pos != std::string::npos) {
@@ -97,11 +97,11 @@ std::string Logger::trim(const std::string& text) const {
   return out;
 }
 
-std::string Logger::callerSuffix(const std::source_location& where) const {
-  std::string file = where.file_name();
+std::string Logger::callerSuffix(const CallSite& where) const {
+  std::string file = where.file;
   if (basePath_) eraseAll(file, *basePath_);
-  std::string fn = shortFunction(where.function_name());
-  return " (" + file + (fn.empty() ? "" : ":" + fn) + ":" + std::to_string(where.line()) + ")";
+  std::string fn = shortFunction(where.function);
+  return " (" + file + (fn.empty() ? "" : ":" + fn) + ":" + std::to_string(where.line) + ")";
 }
 
 void Logger::write(Level level, const LogTag& tag, std::vector<Json> values) {
@@ -140,7 +140,7 @@ void Logger::write(Level level, const LogTag& tag, std::vector<Json> values) {
   history_.push_back("[" + std::string(LEVEL_TEXTS[n]) + "]: [" + tagText + "]: " + firstText + "\n");
 }
 
-void Logger::internalError(const std::string& message, const std::source_location& where) {
+void Logger::internalError(const std::string& message, const CallSite& where) {
   fixBasePath(where);
   std::string prefix = kPrefixes[0];
   std::string body = "[_INTERNAL] " + message + " ";
@@ -154,14 +154,15 @@ void Logger::internalError(const std::string& message, const std::source_locatio
 
 void Logger::setGlobalLogLevel(const Json& level, bool override, std::source_location where) {
   if (!validLevel(level)) {
-    internalError("Invalid log level " + textOf(level) + " specified", where);
+    internalError("Invalid log level " + textOf(level) + " specified", CallSite::from(where));
     return;
   }
   if (override) std::erase_if(levels_, [](const auto& e) { return e.first != "_GLOBAL"; });
   levels_["_GLOBAL"] = level.get<int>();
 }
 
-void Logger::setLogLevel(const Json& level, const Json& channel, std::source_location where) {
+void Logger::setLogLevel(const Json& level, const Json& channel, std::source_location location) {
+  CallSite where = CallSite::from(location);
   fixBasePath(where);
   if (!level.is_number()) {
     internalError("Invalid log level (not a number)", where);
@@ -174,7 +175,8 @@ void Logger::setLogLevel(const Json& level, const Json& channel, std::source_loc
   levels_["user_" + textOf(channel)] = level.get<int>();
 }
 
-void Logger::init(const Json& options, std::source_location where) {
+void Logger::init(const Json& options, std::source_location location) {
+  CallSite where = CallSite::from(location);
   run_.runtime().console(VERSION);
   if (!options.is_object()) {
     internalError("Invalid options used in init(). Must be a table", where);

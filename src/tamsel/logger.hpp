@@ -40,13 +40,23 @@ Json logValue(const T& v) {
   }
 }
 
+// The place of a call: source file, function (may be empty) and line. The texts are static.
+struct CallSite {
+  const char* file = "";
+  const char* function = "";
+  unsigned line = 0;
+  static CallSite from(const std::source_location& l) { return {l.file_name(), l.function_name(), l.line()}; }
+};
+
 // A tag together with the place of the call that gave it (taken where the call is written).
 struct LogTag {
   template <class T>
   LogTag(const T& tag, std::source_location where = std::source_location::current())
-      : value(logValue(tag)), where(where) {}
+      : value(logValue(tag)), where(CallSite::from(where)) {}
+  // A tag with a place given by the caller (wrappers that log for their own callers).
+  LogTag(Json tag, CallSite site) : value(std::move(tag)), where(site) {}
   Json value;
-  std::source_location where;
+  CallSite where;
 };
 
 class Logger {
@@ -94,9 +104,9 @@ class Logger {
   const std::optional<std::string>& basePath() const { return basePath_; }
 
  private:
-  void fixBasePath(const std::source_location& where);
-  std::string callerSuffix(const std::source_location& where) const;
-  void internalError(const std::string& message, const std::source_location& where);
+  void fixBasePath(const CallSite& where);
+  std::string callerSuffix(const CallSite& where) const;
+  void internalError(const std::string& message, const CallSite& where);
   static bool validLevel(const Json& level);
 
   platform::Run& run_;
