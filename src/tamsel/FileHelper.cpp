@@ -16,12 +16,13 @@ namespace {
 
 constexpr const char* kTag = "FileHelper";
 
-// "a//b/" -> "a/b": repeated and trailing separators say nothing more to the file system.
+// "a//b/" -> "a/b": repeated and trailing separators say nothing more to the file system. A
+// leading one stays, so that an absolute name is still seen as one.
 std::string collapseSeparators(const std::string& name) {
   std::string out;
   for (char c : name)
-    if (c != '/' || (!out.empty() && out.back() != '/')) out += c;
-  while (!out.empty() && out.back() == '/') out.pop_back();
+    if (c != '/' || out.empty() || out.back() != '/') out += c;
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
   return out;
 }
 
