@@ -40,7 +40,8 @@ std::optional<std::string> MakerServer::houseUrl(const std::string& platformName
 
 std::optional<std::string> MakerServer::freeLevelListUrl(const std::string& packageName) const {
   if (!base_ || !platform::isPlainName(packageName)) return std::nullopt;
-  return lower(*base_ + "FreeLevel/" + packageName + "/" + packageName + ".json");
+  std::string name = lower(packageName);
+  return *base_ + "FreeLevel/" + name + "/" + name + ".json";
 }
 
 std::optional<std::string> MakerServer::errorReportUrl() const {

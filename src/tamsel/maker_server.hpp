@@ -33,7 +33,9 @@ class MakerServer {
   // case>&c=<1 in the simulator, else 0>, values form-encoded. No value without the setting.
   std::optional<std::string> houseUrl(const std::string& platformName, const std::string& packageName,
                                       const std::string& language, bool onSimulator) const;
-  // The daily free-picture list: FreeLevel/<package>/<package>.json, the whole address lower-cased.
+  // The daily free-picture list: FreeLevel/<package>/<package>.json with the package name
+  // lower-cased (the base address and "FreeLevel" are kept as they are: paths may be
+  // case-sensitive).
   // No value without the setting or when the package name is not a plain file name.
   std::optional<std::string> freeLevelListUrl(const std::string& packageName) const;
   // The error endpoint, submit_error.php. No value without the setting.
