@@ -3,6 +3,7 @@
 #include "engines/scratch/FilterEffects.hpp"
 #include "engines/scratch/Manager_state.hpp"
 #include "platform/particles/particles_service.hpp"
+#include "tamsel/sound/sound.hpp"
 
 namespace engines::scratch {
 
@@ -11,6 +12,7 @@ platform::particles::ParticleSystem& Manager::State::particles() {
 }
 
 Manager::Manager(platform::Run& run) : s_(std::make_shared<State>(*this, run)) {
+  run.use<tamsel::sound::Sound>();
   run.use<Engine>();
   run.use<FilterEffects>();
   run.use<ShowCatalogue>();

@@ -2,6 +2,8 @@
 
 #include "engines/scratch/FilterEffects.hpp"
 #include "manager_fixture.hpp"
+#include "platform/audio/audio_service.hpp"
+#include "tamsel/sound/sound.hpp"
 
 using engines::scratch::Manager;
 using scratch_testing::Json;
@@ -270,4 +272,33 @@ TEST(ScratchSurface, APictureThatCannotBeLoadedBuildsNothingAndIsLogged) {
   EXPECT_TRUE(s.manager.cells().empty());
   EXPECT_EQ(s.layer->numChildren(), 0u);
   EXPECT_TRUE(s.r.printed("cannot show the picture"));
+}
+
+TEST(ScratchSurface, StoppingTheLoopLeavesALaterSoundOnTheSameChannelAlone) {
+  Surface s;
+  s.show(1);
+  auto& sound = s.r.run().use<tamsel::sound::Sound>();
+  s.touchCell("began", 30);
+  auto channel = s.manager.scrapeChannel();
+  ASSERT_TRUE(channel);
+  sound.stopSound();  // every effect stops, the loop with them
+  s.r.rt().step();
+  ASSERT_TRUE(sound.loadAndPlaySoundFile("assets/sounds/click.mp3"));
+  auto& audio = s.r.rt().service<platform::audio::AudioService>().audio();
+  ASSERT_TRUE(audio.isChannelPlaying(*channel));  // the click took the loop's channel
+  s.manager.restart(s.layer);
+  EXPECT_TRUE(audio.isChannelPlaying(*channel));
+  s.touchCell("ended", 30);
+}
+
+TEST(ScratchSurface, WithSoundOffRubbingIsSilentAndStillCounts) {
+  Surface s;
+  s.show(1);
+  s.r.run().use<tamsel::sound::Sound>().enableSound(false);
+  s.touchCell("began", 1);
+  s.touchCell("moved", 2);
+  EXPECT_FALSE(s.manager.scrapeChannel());
+  s.touchCell("ended", 2);
+  EXPECT_EQ(s.manager.markedCount(), 2);
+  EXPECT_TRUE(s.r.soundsStarted().empty());
 }

@@ -5,7 +5,10 @@
 #include "engines/scratch/ShowCatalogue.hpp"
 #include "manager_fixture.hpp"
 #include "platform/display/text.hpp"
+#include "tamsel/configuration/app.hpp"
 #include "tamsel/fonts/fonts.hpp"
+#include "tamsel/sound/sound.hpp"
+#include <filesystem>
 
 using engines::scratch::Engine;
 using engines::scratch::Manager;
@@ -267,4 +270,50 @@ TEST(ScratchWin, TouchedFiguresPopWithTheirSoundAndEveryEndingFigureBurstsWhereI
     if (now) lastElapsed = now->elapsedMs;
   }
   EXPECT_GT(restarts, 3);
+}
+
+TEST(ScratchWin, WithSoundOffTheShowStartsInSilenceAbout500msAfterTheWin) {
+  Surface s;
+  s.show(1);
+  s.r.run().use<tamsel::sound::Sound>().enableSound(false);
+  s.touchCell("began", 1);
+  EXPECT_FALSE(s.manager.scrapeChannel());
+  s.touchCell("ended", 1);
+  s.manager.win();
+  s.r.rt().advance(450);
+  EXPECT_FALSE(showRunning(s));
+  s.r.rt().advance(100);
+  EXPECT_TRUE(showRunning(s));
+  EXPECT_TRUE(s.r.soundsStarted().empty());
+}
+
+TEST(ScratchWin, AVoiceThatCannotBeFoundEndsTheChainWhileTheTitleStillFadesIn) {
+  Surface s(Json::array({record("mute", "Mute", "snow")}));
+  // The same list under a level base that holds a picture without any sounds.
+  s.r.run().use<tamsel::configuration::App>().getEngineConfig("scratch")->at("images")["levelBase"] = "extra/";
+  std::filesystem::create_directories(s.r.resourceDir() + "/extra/mute");
+  std::filesystem::copy_file(std::string(PELLOMAR_RESOURCE_DIR) + "/assets/game/levels/cat/level.png",
+                             s.r.resourceDir() + "/extra/mute/level.png");
+  ASSERT_GT(s.show(1).width, 0);
+  s.manager.win();
+  s.r.rt().advance(3000);
+  EXPECT_TRUE(s.r.printed("Sound assets/game/levels/mute/voice_mute.mp3 not found"));
+  EXPECT_LT(startedAt(s, Engine::nameSoundPath("mute")), 0);
+  EXPECT_FALSE(showRunning(s));
+  auto e1 = s.particles().findEmitter("E1");
+  ASSERT_TRUE(e1);
+  EXPECT_DOUBLE_EQ(e1->elapsedMs, 0);  // never started
+  EXPECT_FLOAT_EQ(s.manager.titleGroup()->alpha, 1);
+}
+
+TEST(ScratchWin, AVoiceCutShortByAnotherSoundEndsTheChain) {
+  Surface s;
+  s.show(1);
+  s.manager.win();
+  ASSERT_TRUE(runUntilStarted(s, kCatVoice, 600));
+  s.r.run().use<tamsel::sound::Sound>().loadAndPlaySoundFile("assets/sounds/click.mp3", {}, platform::Folder::Resource,
+                                                             true);
+  s.r.rt().advance(3000);
+  EXPECT_LT(startedAt(s, kCatName), 0);
+  EXPECT_FALSE(showRunning(s));
 }

@@ -72,6 +72,7 @@ class ScratchRun {
   }
   platform::Run& run() { return *run_; }
   platform::Runtime& rt() { return run_->runtime(); }
+  const std::string& resourceDir() const { return resources_.path(); }
   tamsel::Globals& globals() { return run_->use<tamsel::Globals>(); }
 
   // One touch phase of finger 1, delivered in the next frame.
