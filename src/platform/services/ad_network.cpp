@@ -26,6 +26,7 @@ AdNetwork::AdNetwork(Runtime& rt) : rt_(rt) {
 
 AdNetwork::~AdNetwork() {
   for (auto id : timers_) rt_.timers().cancel(id);
+  if (rewardTimer_) rt_.timers().cancel(rewardTimer_);
 }
 
 void AdNetwork::send(AdEvent e, double delayMs) {
