@@ -1,0 +1,81 @@
+#include "tamsel/popups/SheetPopup.hpp"
+
+#include "tamsel/assert.hpp"
+#include "tamsel/logger.hpp"
+#include "tamsel/sprites/sheetHandler.hpp"
+
+namespace tamsel::popups {
+
+const TouchCallback* PopupCallbacks::forLayer(const std::string& layer) const {
+  auto it = layers.find(layer);
+  return it != layers.end() && it->second ? &it->second : nullptr;
+}
+
+SheetPopup::SheetPopup(platform::Run& run, std::string name, PopupCallbacks callbacks, std::string layoutModule,
+                       std::string layoutImage)
+    : name(std::move(name)),
+      callbacks(std::move(callbacks)),
+      run_(run),
+      layoutModule_(std::move(layoutModule)),
+      layoutImage_(std::move(layoutImage)) {}
+
+PopupHooks& SheetPopup::hooks() { return run_.use<PopupHooks>(); }
+
+void SheetPopup::show(float popupWidth, float popupHeight, float popupCenterX, float popupCenterY) {
+  auto& logger = run_.use<Logger>();
+  if (isShown()) {
+    logger.warning("Popup " + name + " is shown already");
+    return;
+  }
+  if (!(popupWidth > 0) || !(popupHeight > 0))
+    assertionFailure("Popup " + name + " needs a box of positive size, not " + platform::textOf(Json(popupWidth)) +
+                     " x " + platform::textOf(Json(popupHeight)));
+  hooks().soundFile(kSwish);
+  if (logsBox())
+    logger.dump("popup width / height " + platform::textOf(Json(popupWidth)) + platform::textOf(Json(popupHeight)));
+  auto& handler = run_.use<sprites::SheetHandler>();
+  sprites::Sheet sheet = handler.createSheet(layoutModule_, layoutImage_);
+  hooks().keep(shared_from_this());
+  try {
+    popupObject = handler.createAllFrames(*sheet.imageSheet, sheet.info, popupWidth, popupHeight, popupCenterX,
+                                          popupCenterY, false, "",
+                                          [this](const platform::ObjectPtr& image, const std::string& layer) {
+                                            handleLayer(image, layer);
+                                          });
+  } catch (...) {
+    if (imageGrp) imageGrp->removeSelf();
+    hooks().release(this);
+    throw;
+  }
+}
+
+void SheetPopup::hide() {
+  hooks().soundFile(kSwish);
+  if (popupObject) popupObject->removeSelf();
+  if (background) background->removeSelf();
+  if (imageGrp) imageGrp->removeSelf();
+  hooks().release(this);
+}
+
+void SheetPopup::onRelease(const platform::ObjectPtr& image, std::function<void(SheetPopup&, platform::Event&)> action) {
+  std::weak_ptr<SheetPopup> weak = weak_from_this();
+  image->addEventListener("touch", [weak, action = std::move(action)](platform::Event& e) {
+    auto self = weak.lock();
+    if (!self) return false;
+    return self->hooks().buttonTouch(e, [&](platform::Event& released) { action(*self, released); });
+  });
+}
+
+void SheetPopup::setCallback(const platform::ObjectPtr& image, const std::string& layer) {
+  const TouchCallback* callback = callbacks.forLayer(layer);
+  if (!callback) return;
+  onRelease(image, [fn = *callback](SheetPopup&, platform::Event& e) { fn(e); });
+}
+
+void SheetPopup::handleLayer(const platform::ObjectPtr& image, const std::string& layer) {
+  if (callbacks.forLayer(layer)) setCallback(image, layer);
+  if (isCloseLayer(layer)) onRelease(image, &SheetPopup::hide);
+  handleOwnLayer(image, layer);
+}
+
+}  // namespace tamsel::popups
