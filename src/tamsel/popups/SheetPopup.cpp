@@ -44,6 +44,7 @@ void SheetPopup::show(float popupWidth, float popupHeight, float popupCenterX, f
                                           });
   } catch (...) {
     if (imageGrp) imageGrp->removeSelf();
+    actions_.clear();
     hooks().release(this);
     throw;
   }
@@ -54,15 +55,30 @@ void SheetPopup::hide() {
   if (popupObject) popupObject->removeSelf();
   if (background) background->removeSelf();
   if (imageGrp) imageGrp->removeSelf();
+  actions_.clear();
   hooks().release(this);
 }
 
 void SheetPopup::onRelease(const platform::ObjectPtr& image, std::function<void(SheetPopup&, platform::Event&)> action) {
+  // One button listener per layer runs every action bound to it, in binding order: a second
+  // listener would never see the press that the first one takes.
+  auto& bound = actions_[image.get()];
+  if (bound) {
+    bound->push_back(std::move(action));
+    return;
+  }
+  bound = std::make_shared<std::vector<Action>>();
+  bound->push_back(std::move(action));
   std::weak_ptr<SheetPopup> weak = weak_from_this();
-  image->addEventListener("touch", [weak, action = std::move(action)](platform::Event& e) {
+  std::weak_ptr<std::vector<Action>> list = bound;
+  image->addEventListener("touch", [weak, list](platform::Event& e) {
     auto self = weak.lock();
-    if (!self) return false;
-    return self->hooks().buttonTouch(e, [&](platform::Event& released) { action(*self, released); });
+    auto actions = list.lock();
+    if (!self || !actions) return false;
+    return self->hooks().buttonTouch(e, [&](platform::Event& released) {
+      auto run = *actions;  // an action may close the popup
+      for (auto& a : run) a(*self, released);
+    });
   });
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/shapes.hpp"
 #include "platform/run.hpp"
@@ -70,7 +71,8 @@ class SheetPopup : public std::enable_shared_from_this<SheetPopup> {
   // Types that log their box at DUMP level when shown (rate popup, reward notice).
   virtual bool logsBox() const { return false; }
 
-  // A button listener on the layer: action(popup, event) on release (the button rule of hooks()).
+  // A button listener on the layer: action(popup, event) on release (the button rule of
+  // hooks()); actions bound to one layer run in the order they were bound.
   void onRelease(const platform::ObjectPtr& image, std::function<void(SheetPopup&, platform::Event&)> action);
   template <class T>
   void onRelease(const platform::ObjectPtr& image, void (T::*method)()) {
@@ -85,7 +87,9 @@ class SheetPopup : public std::enable_shared_from_this<SheetPopup> {
   platform::Run& run_;
 
  private:
+  using Action = std::function<void(SheetPopup&, platform::Event&)>;
   std::string layoutModule_, layoutImage_;
+  std::map<const platform::DisplayObject*, std::shared_ptr<std::vector<Action>>> actions_;
 };
 
 }  // namespace tamsel::popups

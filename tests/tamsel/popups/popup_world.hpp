@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display/object.hpp"
+#include "platform/display/text.hpp"
 #include "support/test_run.hpp"
 #include "tamsel/configuration/state.hpp"
 #include "tamsel/globals.hpp"
@@ -70,6 +71,35 @@ struct World {
     for (auto& child : picture->children())
       if (child->name == name) return child;
     return nullptr;
+  }
+  // The topmost layer of that name among the pictures at the top of the screen, or nullptr.
+  platform::ObjectPtr topLayer(const std::string& name) {
+    auto& kids = rt().display().stage().children();
+    for (size_t i = kids.size(); i-- > 0;)
+      if (kids[i]->asGroup())
+        if (auto found = layer(std::static_pointer_cast<platform::Group>(kids[i]), name)) return found;
+    return nullptr;
+  }
+  // The texts of the topmost group of texts at the top of the screen (a gate's labels).
+  std::vector<std::shared_ptr<platform::Text>> topTexts() {
+    auto& kids = rt().display().stage().children();
+    for (size_t i = kids.size(); i-- > 0;) {
+      auto* g = kids[i]->asGroup();
+      if (!g || g->numChildren() == 0 || g->childAt(0)->type() != "text") continue;
+      std::vector<std::shared_ptr<platform::Text>> out;
+      for (auto& c : g->children()) out.push_back(std::static_pointer_cast<platform::Text>(c));
+      return out;
+    }
+    return {};
+  }
+  // The answer of the topmost gate's equation ("3 + 4" -> "7"), or "" when no gate is shown.
+  std::string gateSolution() {
+    for (auto& t : topTexts()) {
+      auto plus = t->text().find(" + ");
+      if (plus != std::string::npos)
+        return std::to_string(std::stoi(t->text().substr(0, plus)) + std::stoi(t->text().substr(plus + 3)));
+    }
+    return "";
   }
   // Console lines that hold the text.
   std::vector<std::string> console(const std::string& holding) {
