@@ -4,6 +4,7 @@
 // asked for, and scripted fingers on the real touch dispatcher.
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,10 @@ struct World {
     touch("began", p);
     touch("ended", p);
   }
-  static platform::Point centreOf(const platform::ObjectPtr& o) { return o->localToContent(0, 0); }
+  static platform::Point centreOf(const platform::ObjectPtr& o) {
+    if (!o) throw std::runtime_error("no such layer on the screen");
+    return o->localToContent(0, 0);
+  }
   // The layer of that name in a popup's picture, or nullptr.
   static platform::ObjectPtr layer(const platform::GroupPtr& picture, const std::string& name) {
     if (!picture) return nullptr;
