@@ -41,8 +41,13 @@ std::shared_ptr<platform::Rect> Popup::showFullScreenOverlay(const std::string& 
 
 platform::GroupPtr Popup::show(float popupWidth, float popupHeight, float popupCenterX, float popupCenterY) {
   auto group = platform::newGroup();
-  background = showFullScreenOverlay("#0f0204", 0.6f, true);
   if (!popup) return group;
+  if (popup->isShown()) {
+    // A second dimming layer would outlive the popup and block the screen for good.
+    run_.use<Logger>().warning("PopupManager", "Popup " + popup->name + " is shown already");
+    return group;
+  }
+  background = showFullScreenOverlay("#0f0204", 0.6f, true);
   popup->background = background;
   try {
     popup->show(popupWidth, popupHeight, popupCenterX, popupCenterY);

@@ -33,7 +33,8 @@ class Popup {
   // Puts the dimming layer at the top of the screen, then the popup's layers above it in a box
   // of w x h centred on (cx, cy). Answers a new empty group that neither holds nor moves them:
   // the popup stays above every scene until it is hidden. Throws AssertionError when the
-  // layout is missing; nothing stays on the screen then.
+  // layout is missing; nothing stays on the screen then. A popup that is shown already is left
+  // as it is (with a warning).
   platform::GroupPtr show(float popupWidth, float popupHeight, float popupCenterX, float popupCenterY);
   // Removes the dimming layer, then hides the popup (safe after the popup closed itself).
   void hide();

@@ -90,6 +90,9 @@ TEST_F(PopupManagerTest, ShownPopupLiesAboveEveryScene) {
   world.press({40, 40});
   world.press(World::centreOf(World::layer(picture, "StarsAndLogo")));
   EXPECT_EQ(sceneHits, 0);
+  size_t onStage = display.stage().numChildren();
+  show(*popup);  // shown already: nothing more on the screen
+  EXPECT_EQ(display.stage().numChildren(), onStage);
   // Removing the scene leaves the popup in place.
   scene->removeSelf();
   EXPECT_TRUE(popup->popup->isShown());

@@ -73,7 +73,9 @@ TEST_F(GateTest, EquationAndKeyLabelsLieOnTheirLayers) {
     EXPECT_FLOAT_EQ(t->fontSize(), static_cast<float>(size)) << t->text();
     EXPECT_FLOAT_EQ(t->xScale, 1);
     if (!equation) labels.insert(t->text());
-    if (equation) EXPECT_EQ(world.gateSolution(), g.solution);
+    if (equation) {
+      EXPECT_EQ(world.gateSolution(), g.solution);
+    }
   }
   EXPECT_EQ(labels.size(), 10u);
   EXPECT_EQ(World::layer(g.popupObject, "7")->fields["keypad"], "7");
