@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/display/image_sheet.hpp"
+#include "platform/display/sheet.hpp"
 #include "platform/json.hpp"
 #include "platform/run.hpp"
 #include "tamsel/sprites/sheet_layout.hpp"
