@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/error_report.hpp"
 #include "app/template.hpp"
+#include "tamsel/PackageHandler.hpp"
+#include "tamsel/analytics/analytics.hpp"
+#include "tamsel/analytics/submit_error.hpp"
 #include "tamsel/assert.hpp"
 #include "tamsel/configuration/app.hpp"
 #include "tamsel/configuration/state.hpp"
@@ -14,7 +16,10 @@
 #include "tamsel/imageresources/image_resources.hpp"
 #include "tamsel/init.hpp"
 #include "tamsel/logger.hpp"
+#include "tamsel/sound/sound.hpp"
+#include "tamsel/stathat.hpp"
 #include "tamsel/system_info.hpp"
+#include "tamsel/translation/translation.hpp"
 #include "tamsel/ui/ui.hpp"
 
 namespace app {
@@ -29,6 +34,13 @@ constexpr const char* kCaptureKey = "c";
 constexpr const char* kCaptureFolder = "Photos";  // the simulator's photo library, in the data folder
 
 long long wholeSeconds(platform::Runtime& rt) { return static_cast<long long>(std::floor(rt.epochSeconds())); }
+
+std::string alertText(const std::string& shortMessage, const std::string& report, bool debugDevice) {
+  if (debugDevice) return report;
+  return "Sorry about this, you have found an error. This error has been logged and we will do our best to correct "
+         "is as soon as possible. \n\n" +
+         shortMessage;
+}
 
 }  // namespace
 
@@ -47,6 +59,7 @@ Main::~Main() {
   rt.listeners().remove(resizeListener_);
   rt.listeners().remove(keyListener_);
   if (startTimer_) rt.timers().cancel(startTimer_);
+  run_.use<tamsel::Stathat>();
   rt.setUnhandledErrorListener({});
 }
 
@@ -57,7 +70,11 @@ void Main::prepareModules() {
   auto& logger = run_.use<tamsel::Logger>();
   run_.use<tamsel::ui::UI>();
   auto& helpers = run_.use<tamsel::Helpers>();
+  run_.use<State>();
+  run_.use<tamsel::Stathat>();
+  run_.use<tamsel::analytics::Analytics>();
   run_.use<App>();
+  run_.use<tamsel::translation::Translation>();
   logger.setGlobalLogLevel(static_cast<int>(helpers.isDebugDevice() ? tamsel::Level::DUMP : tamsel::Level::WARNING));
   if (run_.use<tamsel::Globals>().onSimulator) std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
@@ -85,12 +102,18 @@ void Main::applyStartState() {
     // No kids flag at all stores nothing: the same test runs again at the next start.
     if (!kids.is_null()) state.useParentGate(platform::truthy(kids) && globals.onAmazon);
   }
+  run_.use<tamsel::PackageHandler>().getPackages();
 
   try {
     run_.use<tamsel::imageresources::ImageResources>().init(app.getImageConfig());
   } catch (const tamsel::AssertionError&) {
     // The image module has logged the missing block; start-up goes on without image lookups.
   }
+  auto& sound = run_.use<tamsel::sound::Sound>();
+  sound.init(app.getSoundConfig(), true);
+  ui.setSoundPlayer([this](const std::string& category, const std::string& name) {
+    run_.use<tamsel::sound::Sound>().loadAndPlaySound(category, name);
+  });
   run_.use<Template>();
 }
 
@@ -102,6 +125,7 @@ void Main::installListeners() {
   });
   if (rt.system().profile().environment == "simulator")
     keyListener_ = rt.listeners().add("key", [this](platform::Event& e) { return onCaptureKey(e); });
+  run_.use<tamsel::Stathat>();
   rt.setUnhandledErrorListener([this](const platform::UnhandledError& e) { return onUnhandledError(e.message); });
   resizeListener_ = rt.listeners().add("resize", [this](platform::Event&) {
     onResize();
@@ -158,10 +182,14 @@ bool Main::onCaptureKey(const platform::Event& e) {
 bool Main::onUnhandledError(const std::string& message) {
   auto& logger = run_.use<tamsel::Logger>();
   bool debugDevice = run_.use<tamsel::Helpers>().isDebugDevice();
+  auto& globals = run_.use<tamsel::Globals>();
   if (debugDevice) logger.debug(kTag, "unhandled error", message);
-  std::string report = logger.trim(buildErrorReport(message, logger.getHistory()));
+  run_.use<tamsel::Stathat>().count(globals.platform + " - Internal error", 1);
+  std::string report =
+      logger.trim(tamsel::analytics::SubmitError::unhandledErrorReport(message, logger.getHistory()));
   std::string shortMessage = logger.trim(message);
-  run_.runtime().native().showAlert("Error", errorAlertText(shortMessage, report, debugDevice));
+  run_.runtime().native().showAlert("Error", alertText(shortMessage, report, debugDevice));
+  run_.use<tamsel::analytics::Analytics>().error(report, shortMessage);
   if (debugDevice) logger.debug(kTag, report);
   return true;
 }

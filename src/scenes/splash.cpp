@@ -2,6 +2,7 @@
 
 #include "tamsel/globals.hpp"
 #include "tamsel/logger.hpp"
+#include "tamsel/sound/sound.hpp"
 
 namespace scenes {
 
@@ -55,7 +56,7 @@ void Splash::show(platform::SceneEvent& e) {
     run_.use<tamsel::Logger>().error("splash", "cannot load " + std::string(kLogo));
   }
 
-  rt.timers().performWithDelay(kJingleAt, [this](platform::TimerEvent&) { playJingle(); }, 1, view);
+  rt.timers().performWithDelay(kJingleAt, [this](platform::TimerEvent&) { run_.use<tamsel::sound::Sound>().loadAndPlaySoundFile(kJingle); }, 1, view);
   std::weak_ptr<platform::Group> weak = group;
   rt.timers().performWithDelay(
       kFadeInAt,
