@@ -58,7 +58,7 @@ TEST(GameResources, EveryBlockTheFrameworkReadsIsThere) {
   EXPECT_EQ(sound["sfx"]["baseDir"], "assets/sounds/");
   for (auto& [category, names] : wanted)
     for (auto& name : names) EXPECT_EQ(sound["sfx"][category][name], name + ".mp3") << category << "/" << name;
-  EXPECT_EQ(sound["music"], Json::parse(R"({"baseDir": "assets/music/", "background": ["tune1.mp3", "tune2.mp3"]})"));
+  EXPECT_EQ(sound["music"], Json::parse(R"({"baseDir": "assets/music/", "background": ["sunny_meadow.mp3", "bubble_parade.mp3", "little_waltz.mp3"]})"));
   EXPECT_EQ(sound["settings"]["recordedVoiceLanguages"], Json::parse(R"(["en"])"));
 
   Json images = app.getImageConfig();

@@ -1,5 +1,9 @@
 #include "platform/net/http_service.hpp"
 
+#include <algorithm>
+
+#include "platform/net/url.hpp"
+
 namespace platform::net {
 
 std::string redactQuery(const std::string& url) {
@@ -25,11 +29,24 @@ std::string redactQuery(const std::string& url) {
 
 HttpService::HttpService(Runtime& rt) : rt_(rt), http_(rt.files()) {
   http_.setObserver([this](const std::string& method, const std::string& url) {
-    rt_.log().record("http", {{"method", method}, {"url", redactQuery(url)}});
+    static const std::string mask = "…";
+    std::string shown = url;
+    for (const auto& secret : secrets_)
+      for (auto pos = shown.find(secret); pos != std::string::npos; pos = shown.find(secret, pos + mask.size()))
+        shown.replace(pos, secret.size(), mask);
+    rt_.log().record("http", {{"method", method}, {"url", redactQuery(shown)}});
   });
   hook_ = rt_.addFrameHook(Runtime::Phase::Poll, [this](double, double) { http_.poll(); });
 }
 
 HttpService::~HttpService() { rt_.removeFrameHook(hook_); }
+
+void HttpService::addSecret(const std::string& secret) {
+  if (secret.empty()) return;
+  for (const std::string& form : {secret, url_encode(secret), formValueEncode(secret)})
+    if (std::find(secrets_.begin(), secrets_.end(), form) == secrets_.end()) secrets_.push_back(form);
+  // Longer forms first, so that no part of one is left behind by a shorter one.
+  std::sort(secrets_.begin(), secrets_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+}
 
 }  // namespace platform::net
