@@ -68,7 +68,7 @@ TEST(HouseCatalogue, AppsAndNamesThatLackWhatTheyNeedAreSkipped) {
   EXPECT_EQ(*c.creatives.at("3x1").experiment, "");
   EXPECT_EQ(cat.sizes, (std::set<std::string>{"1x1", "3x1"}));
   EXPECT_EQ(cat.graphics, (std::map<std::string, std::string>{{"install_market", "install.png"}}));
-  EXPECT_EQ(skipped.size(), 7u);  // a, b, c's three creatives, d, the graphic
+  EXPECT_EQ(skipped.size(), 8u);  // a; b's creative and b; c's three creatives; d; the graphic
   EXPECT_EQ(cat.changed, 3.0);
 }
 
