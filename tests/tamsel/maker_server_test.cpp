@@ -49,8 +49,8 @@ TEST(MakerServerTest, TheLocalServerAnswersTheCatalogueAndTheDailyList) {
   auto& http = fx->rt().service<platform::net::HttpService>().http();
   std::vector<platform::net::Response> replies;
   auto keep = [&](const platform::net::Response& r) { replies.push_back(r); };
-  http.get(*server.houseUrl("google", "org.pellomar.scratch", "en", true), keep);
-  http.get(*server.freeLevelListUrl("org.pellomar.scratch"), keep);
+  http.get(*server.houseUrl("google", "com.pellomar.scratch", "en", true), keep);
+  http.get(*server.freeLevelListUrl("com.pellomar.scratch"), keep);
   ASSERT_TRUE(nettest::stepUntil(fx->rt(), [&] { return replies.size() == 2; }));
 
   for (auto& r : replies) {

@@ -3,27 +3,34 @@
 
 Serves a folder of fixtures over HTTP on 127.0.0.1 and records what the game sends:
 
-  GET  /house.php?m=&p=&pn=&l=&c=   the catalogue, fixtures/house.json, with "{{BASE}}" replaced
-                                    by this server's own address ("http://127.0.0.1:PORT/")
+  GET  /house.php?m=&p=&pn=&l=&c=   the catalogue, fixtures/house.json (or house.<m>.json when
+                                    that exists), with "{{BASE}}" replaced by this server's own
+                                    address ("http://127.0.0.1:PORT/")
   GET  /FreeLevel/<pkg>/<file>      the daily lists and pictures (plain files)
   GET  /<any other path>            a file under the fixtures root
   POST /submit_error.php            a form-encoded error report, appended to errors.jsonl
   GET|POST /ez, /c, /v              a statistics request, appended to stats.jsonl
 Every request is also appended to requests.jsonl.
+Paths are matched without regard to case when no file has the exact name (the game asks for
+the daily list under a lower-cased address), and ".." segments stop at the root, as a web server
+would resolve them.
 
 Test knobs, per path (the path without its query; "*" matches every path), from the command
 line or from a JSON knobs file that is read again whenever it changes:
   {"status": {"/a.bin": 500}, "delay": {"/slow.bin": 5.0},
-   "garbage": ["/house.php"], "truncate": ["/big.bin"]}
+   "garbage": ["/house.php"], "truncate": ["/big.bin"],
+   "serve": {"/house.php": "variants/changed.json"}}
 status answers that code (with a short body), delay waits that many seconds before answering,
 garbage answers 200 with bytes that are not what was asked for, truncate promises the whole file
-and closes the connection half-way.
+and closes the connection half-way, serve answers the path with another fixture file (relative
+to the root; for /house.php the catalogue file, with its platform twin and "{{BASE}}" as usual).
 
 The first line on stdout is the port (useful with --port 0).
 """
 import argparse
 import json
 import os
+import posixpath
 import sys
 import tempfile
 import threading
@@ -115,7 +122,9 @@ class Handler(BaseHTTPRequestHandler):
 
     def handle_request(self, method):
         parts = urllib.parse.urlsplit(self.path)
-        path = urllib.parse.unquote(parts.path)
+        path = posixpath.normpath("/" + urllib.parse.unquote(parts.path))
+        if path.startswith("//"):
+            path = "/" + path.lstrip("/")
         query = urllib.parse.parse_qs(parts.query, keep_blank_values=True)
         body = self.read_body()
         self.server.recorder.append("requests.jsonl", {
@@ -131,22 +140,30 @@ class Handler(BaseHTTPRequestHandler):
         if knobs.lookup("garbage", path):
             return self.reply(200, GARBAGE, "application/octet-stream")
 
+        served = knobs.lookup("serve", path)
         if path == "/house.php" and method == "GET":
-            return self.house(query)
+            return self.house(query, served or "house.json")
         if path == "/submit_error.php" and method == "POST":
             return self.error_report(body)
         if path in STATS_PATHS:
             return self.stats(method, path, query)
         if method == "GET":
-            return self.file(path, knobs.lookup("truncate", path))
+            return self.file(served or path, knobs.lookup("truncate", path))
         return self.reply(405, b"method not allowed\n", "text/plain")
 
-    def house(self, query):
+    def house(self, query, name):
         unknown = sorted(set(query) - set(HOUSE_KEYS))
         if unknown:
             return self.reply(400, ("unknown query keys: %s\n" % ",".join(unknown)).encode(),
                               "text/plain")
-        data = self.fixture_bytes("house.json")
+        data = None
+        platform = (query.get("m") or [""])[0]
+        if platform.isalnum():
+            # The store links differ per platform, so a catalogue may have a twin per platform.
+            stem, ext = os.path.splitext(name)
+            data = self.fixture_bytes("%s.%s%s" % (stem, platform, ext))
+        if data is None:
+            data = self.fixture_bytes(name)
         if data is None:
             return self.reply(404, b"no catalogue\n", "text/plain")
         base = "http://127.0.0.1:%d/" % self.server.server_address[1]
@@ -176,6 +193,28 @@ class Handler(BaseHTTPRequestHandler):
         root = self.server.root
         full = os.path.realpath(os.path.join(root, rel.lstrip("/")))
         if full != root and not full.startswith(root + os.sep):
+            return None
+        if not os.path.exists(full):
+            full = self.case_insensitive(root, rel) or full
+        return full
+
+    @staticmethod
+    def case_insensitive(root, rel):
+        """The fixture whose path equals rel but for case, when exactly one does."""
+        here = root
+        for part in [p for p in rel.split("/") if p]:
+            if part in (".", ".."):
+                return None
+            try:
+                names = os.listdir(here)
+            except OSError:
+                return None
+            found = [n for n in names if n.lower() == part.lower()]
+            if len(found) != 1:
+                return None
+            here = os.path.join(here, found[0])
+        full = os.path.realpath(here)
+        if not full.startswith(root + os.sep):
             return None
         return full
 
@@ -235,11 +274,16 @@ def main():
                     type=lambda s: path_value(s, float))
     ap.add_argument("--garbage", action="append", default=[], metavar="PATH")
     ap.add_argument("--truncate", action="append", default=[], metavar="PATH")
+    ap.add_argument("--serve", action="append", default=[], metavar="PATH=FILE",
+                    type=lambda s: path_value(s, str),
+                    help="answer PATH with FILE (relative to the root), e.g. "
+                         "/house.php=variants/changed.json")
     ap.add_argument("--verbose", action="store_true", help="log each request on stderr")
     args = ap.parse_args()
 
     fixed = {"status": dict(args.status), "delay": dict(args.delay),
-             "garbage": list(args.garbage), "truncate": list(args.truncate)}
+             "garbage": list(args.garbage), "truncate": list(args.truncate),
+             "serve": dict(args.serve)}
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.root = os.path.realpath(args.root)

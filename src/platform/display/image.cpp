@@ -69,7 +69,7 @@ void Image::draw(DrawContext& dc, const Affine& t, float parentAlpha) {
   if (!tex) return;
   bool whole = tex != tex_ || frame_.empty();
   PixelRect src = whole ? PixelRect{0, 0, tex->width, tex->height} : frame_;
-  Bounds b = localBounds();
+  Bounds b = drawBox();
   Point corners[4] = {t.apply(b.xMin, b.yMin), t.apply(b.xMax, b.yMin), t.apply(b.xMax, b.yMax), t.apply(b.xMin, b.yMax)};
   Color c = tint;
   c.a *= a;

@@ -30,6 +30,11 @@ class Image : public DisplayObject {
   // The texture as drawn: with the fill effect and mask applied (cached until they change).
   TexturePtr drawnTexture();
 
+ protected:
+  // The box the texture is drawn into, in local units: the whole object unless a subclass
+  // places its picture in a part of it (trimmed sheet frames).
+  virtual Bounds drawBox() const { return localBounds(); }
+
  private:
   TexturePtr tex_;
   PixelRect frame_;

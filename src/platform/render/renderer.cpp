@@ -37,6 +37,18 @@ Renderer::Renderer(Display& display, SDL_Window* window) : display_(display), wi
   if (renderer_) SDL_RenderSetLogicalSize(renderer_, display.pixelWidth(), display.pixelHeight());
 }
 
+Renderer::Renderer(Display& display, int pixelWidth, int pixelHeight, float originX, float originY, float scale)
+    : display_(display), region_(true), originX_(originX), originY_(originY), scale_(scale) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) return;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+}
+
+Point Renderer::toPixels(Point p) const {
+  if (region_) return {(p.x - originX_) * scale_, (p.y - originY_) * scale_};
+  return display_.toPixels(p.x, p.y);
+}
+
 Renderer::~Renderer() {
   for (auto& [k, r] : textures_)
     if (r.tex) SDL_DestroyTexture(r.tex);
@@ -98,19 +110,19 @@ void Renderer::renderFrame() {
   if (window_) SDL_RenderPresent(renderer_);
 }
 
-void Renderer::renderObject(DisplayObject& obj, const Affine& t) {
+void Renderer::renderObject(DisplayObject& object, const Affine& transform) {
   if (!renderer_) return;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderClear(renderer_);
-  obj.draw(*this, t, 1.0f);
+  object.draw(*this, transform, 1.0f);
 }
 
 TexturePtr Renderer::readPixels(bool opaque) {
   if (!renderer_) return nullptr;
-  auto t = std::make_shared<Texture>(display_.pixelWidth(), display_.pixelHeight());
+  auto t = surface_ ? std::make_shared<Texture>(surface_->w, surface_->h)
+                    : std::make_shared<Texture>(display_.pixelWidth(), display_.pixelHeight());
   if (surface_) {
     SDL_LockSurface(surface_);
     for (int y = 0; y < surface_->h; ++y)
@@ -119,7 +131,7 @@ TexturePtr Renderer::readPixels(bool opaque) {
   } else {
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, t->rgba.data(), t->width * 4);
   }
-  if (opaque)
+  if (opaque && !region_)
     for (size_t i = 3; i < t->rgba.size(); i += 4) t->rgba[i] = 255;
   return t;
 }
@@ -133,7 +145,7 @@ void Renderer::fillPolygonColors(const std::vector<Point>& pts, const std::vecto
   if (!renderer_ || pts.size() < 3) return;
   std::vector<SDL_Vertex> v(pts.size());
   for (size_t i = 0; i < pts.size(); ++i) {
-    Point p = display_.toPixels(pts[i].x, pts[i].y);
+    Point p = toPixels(pts[i]);
     v[i].position = {p.x, p.y};
     v[i].color = toSdl(colors[i < colors.size() ? i : colors.size() - 1]);
     v[i].tex_coord = {0, 0};
@@ -160,7 +172,7 @@ void Renderer::drawTexture(const TexturePtr& tex, const PixelRect& src, const Po
   SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
-    Point p = display_.toPixels(corners[i].x, corners[i].y);
+    Point p = toPixels(corners[i]);
     v[i].position = {p.x, p.y};
     v[i].color = col;
     v[i].tex_coord = uv[i];
@@ -181,7 +193,7 @@ void Renderer::applyClip() {
     b.xMax = std::min(b.xMax, c.xMax);
     b.yMax = std::min(b.yMax, c.yMax);
   }
-  Point p0 = display_.toPixels(b.xMin, b.yMin), p1 = display_.toPixels(b.xMax, b.yMax);
+  Point p0 = toPixels({b.xMin, b.yMin}), p1 = toPixels({b.xMax, b.yMax});
   SDL_Rect r{static_cast<int>(p0.x), static_cast<int>(p0.y), std::max(0, static_cast<int>(p1.x - p0.x)),
              std::max(0, static_cast<int>(p1.y - p0.y))};
   SDL_RenderSetClipRect(renderer_, &r);

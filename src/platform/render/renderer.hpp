@@ -20,16 +20,20 @@ class Renderer : public DrawContext {
   explicit Renderer(Display& display);
   // A window's renderer (accelerated where possible, software otherwise).
   Renderer(Display& display, SDL_Window* window);
+  // Off-screen software renderer of pixelWidth x pixelHeight showing the content units from
+  // (originX, originY) on, at `scale` pixels per unit (captures of one object).
+  Renderer(Display& display, int pixelWidth, int pixelHeight, float originX, float originY, float scale);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
   // Draws the whole stage and presents it (window) or keeps it (off-screen).
   void renderFrame();
-  // The last frame's pixels (display pixel size); `opaque` sets every alpha to 255 (screenshots).
+  // Clears to transparent and draws one object with a transform (content units).
+  void renderObject(DisplayObject& object, const Affine& transform);
+  // The last frame's pixels (the surface's size). The stage's frames read back opaque unless
+  // `opaque` is false; a region capture keeps its alpha.
   TexturePtr readPixels(bool opaque = true);
-  // Draws one object with a transform onto a cleared transparent frame (off-screen canvases).
-  void renderObject(DisplayObject& obj, const Affine& t);
   bool ok() const { return renderer_ != nullptr; }
   SDL_Renderer* sdl() const { return renderer_; }
 
@@ -39,7 +43,7 @@ class Renderer : public DrawContext {
                    BlendMode mode) override;
   void pushClip(const Bounds& b) override;
   void popClip() override;
-  float pixelScale() const override { return display_.scale(); }
+  float pixelScale() const override { return region_ ? scale_ : display_.scale(); }
 
   // Number of textures resident on the GPU side (for memory checks).
   size_t residentTextures() const { return textures_.size(); }
@@ -54,7 +58,10 @@ class Renderer : public DrawContext {
   SDL_Texture* upload(const TexturePtr& tex);
   void sweep();
   void applyClip();
+  Point toPixels(Point p) const;
   Display& display_;
+  bool region_ = false;  // drawing a region of its own rather than the screen
+  float originX_ = 0, originY_ = 0, scale_ = 1;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool window_ = false;

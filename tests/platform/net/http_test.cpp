@@ -325,9 +325,10 @@ TEST_F(HttpTest, ServesTheCatalogueAndDailyListFixtures) {
   auto fetch = [&](const std::string& key, const std::string& path) {
     http.get(server->url(path), [&, key](const Response& r) { got[key] = r; });
   };
-  fetch("house", "house.php?m=google&p=1&pn=org.pellomar.scratch&l=en&c=1");
+  fetch("house", "house.php?m=google&p=1&pn=com.pellomar.scratch&l=en&c=1");
   fetch("bad", "house.php?m=google&x=1");
-  fetch("list", "FreeLevel/org.pellomar.scratch/org.pellomar.scratch.json");
+  // The game lower-cases the whole address of the daily list.
+  fetch("list", "freelevel/com.pellomar.scratch/com.pellomar.scratch.json");
   ASSERT_TRUE(pollUntil(http, [&] { return got.size() == 3; }));
 
   auto house = platform::parseJson(got["house"].text);
