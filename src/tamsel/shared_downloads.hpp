@@ -28,6 +28,8 @@ class SharedDownloads {
                 Downloader::OnComplete onComplete);
   // True while a download into that file is under way.
   bool pending(platform::Folder folder, const std::string& name) const;
+  // How many files are being downloaded.
+  std::size_t pendingCount() const { return waiting_.size(); }
 
  private:
   using Key = std::pair<platform::Folder, std::string>;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/services/installed_apps.hpp"
 #include "tamsel/FileHelper.hpp"
-#include "tamsel/ads/installed_test.hpp"
 #include "tamsel/configuration/app.hpp"
 #include "tamsel/configuration/state.hpp"
 #include "tamsel/globals.hpp"
@@ -183,9 +183,11 @@ void AdsHouse::resetAdsShownIfNecessary() {
 
 void AdsHouse::setupApps() {
   auto& files = run_.runtime().files();
-  auto& installed = run_.use<InstalledTest>();
+  auto& installed = run_.runtime().service<platform::services::InstalledApps>();
+  bool onAndroid = run_.use<Globals>().onAndroid;
   for (auto& app : config_->apps) {
-    app.installed = installed.isInstalled(app.package);
+    // Only Android can tell whether another app is installed.
+    app.installed = onAndroid && installed.isInstalled(app.package);
     app.hasImage.clear();
     for (const auto& [size, creative] : app.creatives)
       app.hasImage[size] = files.exists(targetDirs_.at(size) + creative.imageName, kFolder);
