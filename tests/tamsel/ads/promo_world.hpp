@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/config.hpp"
+#include "platform/display/text.hpp"
 #include "platform/net/maker_server.hpp"
 #include "support/fixture_files.hpp"
 #include "support/test_run.hpp"
@@ -148,6 +149,22 @@ struct World {
   const platform::Files& rt_files() const { return run_->runtime().files(); }
   std::unique_ptr<platform::Run> run_;
 };
+
+// The centre on the screen of the first text object showing `text` in the tree, if any.
+inline std::optional<platform::Point> findText(const platform::DisplayObject& o, const std::string& text) {
+  if (o.type() == "text" && static_cast<const platform::Text&>(o).text() == text) return o.localToContent(0, 0);
+  if (const platform::Group* g = o.asGroup())
+    for (const auto& c : g->children())
+      if (auto p = findText(*c, text)) return p;
+  return std::nullopt;
+}
+
+// A finger put down and lifted at one point, then one frame.
+inline void tap(platform::Runtime& rt, platform::Point p, int finger = 1) {
+  rt.input().touch("began", finger, p.x, p.y, rt.now());
+  rt.input().touch("ended", finger, p.x, p.y, rt.now());
+  rt.step();
+}
 
 inline std::vector<std::string> packages(const std::vector<tamsel::ads::NativeAdRecord>& list) {
   std::vector<std::string> out;
