@@ -1,9 +1,15 @@
 #include "app/boot.hpp"
 
+#include "app/config.hpp"
+#include "app/main.hpp"
+#include "app/scenes.hpp"
+
 namespace app {
 
 void boot(platform::Run& run) {
-  run.runtime().console("Pellomar: no start-up script is linked in yet");
+  runConfig(run);
+  registerScenes(run);
+  run.use<Main>();
 }
 
 }  // namespace app

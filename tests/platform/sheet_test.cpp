@@ -39,7 +39,7 @@ Json stripeFrames(bool contentSize) {
   return r;
 }
 
-struct SheetTest : ::testing::Test {
+struct ImageSheetTest : ::testing::Test {
   RunFixture f;
   Display& d() { return f.rt().display(); }
   std::string docs() { return f.rt().files().folderPath(Folder::Documents); }
@@ -58,7 +58,7 @@ struct SheetTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(SheetTest, FramesAreCutFromTheRealTextureWithOrWithoutTheHiResFile) {
+TEST_F(ImageSheetTest, FramesAreCutFromTheRealTextureWithOrWithoutTheHiResFile) {
   struct Case {
     bool hiResFile, contentSize;
   } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
@@ -91,7 +91,7 @@ TEST_F(SheetTest, FramesAreCutFromTheRealTextureWithOrWithoutTheHiResFile) {
   }
 }
 
-TEST_F(SheetTest, ATrimmedFrameKeepsItsUntrimmedSizeWithThePictureAtItsPlace) {
+TEST_F(ImageSheetTest, ATrimmedFrameKeepsItsUntrimmedSizeWithThePictureAtItsPlace) {
   auto sheet = newImageSheet(d(), "stripes.png", Folder::Documents, stripeFrames(true));
   ASSERT_TRUE(sheet);
   auto img = newSheetImage(&d().stage(), sheet, 5);
@@ -112,7 +112,7 @@ TEST_F(SheetTest, ATrimmedFrameKeepsItsUntrimmedSizeWithThePictureAtItsPlace) {
   EXPECT_TRUE(isColor(at(px, 125, 240), 0, 0, 0));
 }
 
-TEST_F(SheetTest, FramesOfOneSizeAreNumberedRowByRowAndSpritesChangeFrame) {
+TEST_F(ImageSheetTest, FramesOfOneSizeAreNumberedRowByRowAndSpritesChangeFrame) {
   auto sheet = newImageSheet(d(), "stripes.png", Folder::Documents, {{"width", 16}, {"height", 16}, {"numFrames", 7}});
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->frameCount(), 7);
@@ -136,7 +136,7 @@ TEST_F(SheetTest, FramesOfOneSizeAreNumberedRowByRowAndSpritesChangeFrame) {
   EXPECT_EQ(sprite->frameNumber(), 7);
 }
 
-TEST_F(SheetTest, BadRecordsAndMissingImagesAreRefusedWithAReason) {
+TEST_F(ImageSheetTest, BadRecordsAndMissingImagesAreRefusedWithAReason) {
   Json good = stripeFrames(true);
   auto with = [&](const std::function<void(Json&)>& change) {
     Json r = good;

@@ -173,4 +173,13 @@ std::shared_ptr<SheetImage> newSprite(Group* parent, const ImageSheetPtr& sheet,
   return img;
 }
 
+std::shared_ptr<Image> ImageSheet::newImage(int number) const {
+  return newSheetImage(nullptr, shared_from_this(), number);
+}
+
+std::shared_ptr<const ImageSheet> ImageSheet::load(Display& display, const std::string& file, Folder folder,
+                                                   const Json& record, std::string* error) {
+  return newImageSheet(display, file, folder, record, error);
+}
+
 }  // namespace platform

@@ -21,7 +21,7 @@ struct SheetFrame {
   float shownHeight() const { return trimmed ? sourceHeight : height; }
 };
 
-class ImageSheet {
+class ImageSheet : public std::enable_shared_from_this<ImageSheet> {
  public:
   // Frames in sheet units on a sheet of contentWidth x contentHeight units; the texture may
   // have any pixel size (twice the content size for an "@2x" file).
@@ -37,6 +37,12 @@ class ImageSheet {
   float contentWidth() const { return contentW_; }
   float contentHeight() const { return contentH_; }
   const std::string& file() const { return file_; }
+  bool hasFrame(int number) const { return frame(number) != nullptr; }
+  // A new image of a frame at its own size, in no group; nullptr for a frame the sheet lacks.
+  std::shared_ptr<Image> newImage(int number) const;
+  // The same as newImageSheet().
+  static std::shared_ptr<const ImageSheet> load(Display& display, const std::string& file, Folder folder,
+                                                const Json& record, std::string* error = nullptr);
 
  private:
   TexturePtr texture_;

@@ -161,7 +161,15 @@ void Text::draw(DrawContext& dc, const Affine& t, float parentAlpha) {
     if (!f) return;
     auto lines = wrapLines(f, text_, wrap_ > 0 ? static_cast<int>(wrap_ * scale) : 0);
     int lineH = TTF_FontLineSkip(f);
-    int texW = std::max(1, static_cast<int>(std::ceil(width() * scale)));
+    // Glyphs rendered at screen size can run a little wider than the measured size: the
+    // texture takes the wider of the two, so no glyph loses its edge.
+    int widest = 0;
+    for (auto& l : lines) {
+      int lw = 0, lh = 0;
+      if (!l.empty()) TTF_SizeUTF8(f, l.c_str(), &lw, &lh);
+      widest = std::max(widest, lw);
+    }
+    int texW = std::max({1, static_cast<int>(std::ceil(width() * scale)), widest});
     int texH = std::max(1, static_cast<int>(lines.size()) * lineH);
     auto tex = std::make_shared<Texture>(texW, texH);
     SDL_Color white{255, 255, 255, 255};
@@ -191,6 +199,11 @@ void Text::draw(DrawContext& dc, const Affine& t, float parentAlpha) {
     rasterScale_ = scale;
   }
   Bounds b = localBounds();
+  float extraW = raster_->width / rasterScale_ - b.width(), extraH = raster_->height / rasterScale_ - b.height();
+  b.xMin -= extraW * anchorX;
+  b.xMax += extraW * (1 - anchorX);
+  b.yMin -= extraH * anchorY;
+  b.yMax += extraH * (1 - anchorY);
   Point corners[4] = {t.apply(b.xMin, b.yMin), t.apply(b.xMax, b.yMin), t.apply(b.xMax, b.yMax), t.apply(b.xMin, b.yMax)};
   Color c = color;
   c.a *= a;

@@ -1,0 +1,13 @@
+#pragma once
+// The game's scenes, each registered by name with the scene manager, and the game modes the
+// menu's row can offer, defined in the toolkit's table of engine modules.
+#include "platform/run.hpp"
+
+namespace app {
+
+// Registers "scenes.splash", "scenes.menu", "engines.scratch.scenes.level" and
+// "engines.scratch.scenes.game", defines the "scratch" engine module and routes the row's
+// taps through engines.engine_selector. Safe to call more than once.
+void registerScenes(platform::Run& run);
+
+}  // namespace app
