@@ -10,12 +10,21 @@ constexpr float kButtonShare = 0.7f, kButtonAspect = 2.746f;
 
 }  // namespace
 
+MoreGamesTile moreGamesTile(float iconSize) {
+  MoreGamesTile t;
+  t.buttonWidth = kButtonShare * iconSize;
+  t.buttonHeight = (iconSize / 2 - kButtonGap) / kButtonAspect;
+  t.height = iconSize + kButtonGap + t.buttonHeight;
+  return t;
+}
+
 MoreGamesGrid moreGamesGrid(float scrollWidth, std::size_t count) {
   MoreGamesGrid g;
   g.iconSize = (scrollWidth - 2 * kSide - (kColumns - 1) * kColumnGap) / kColumns;
-  g.buttonWidth = kButtonShare * g.iconSize;
-  g.buttonHeight = (g.iconSize / 2 - kButtonGap) / kButtonAspect;
-  g.tileHeight = g.iconSize + kButtonGap + g.buttonHeight;
+  MoreGamesTile tile = moreGamesTile(g.iconSize);
+  g.buttonWidth = tile.buttonWidth;
+  g.buttonHeight = tile.buttonHeight;
+  g.tileHeight = tile.height;
   float y = kFirstRowY;
   for (std::size_t n = 0; n < count; ++n) {
     bool rowStart = n % kColumns == 0;

@@ -18,4 +18,10 @@ struct MoreGamesGrid {
 
 MoreGamesGrid moreGamesGrid(float scrollWidth, std::size_t count);
 
+struct MoreGamesTile {
+  float buttonWidth = 0, buttonHeight = 0, height = 0;
+};
+// The install button and the tile's height for an icon size.
+MoreGamesTile moreGamesTile(float iconSize);
+
 }  // namespace scenes
