@@ -166,6 +166,68 @@ inline void tap(platform::Runtime& rt, platform::Point p, int finger = 1) {
   rt.step();
 }
 
+// A finger put down at one point, moved by (dx, dy) in steps, and lifted there.
+inline void drag(platform::Runtime& rt, platform::Point p, float dx, float dy, int finger = 1) {
+  rt.input().touch("began", finger, p.x, p.y, rt.now());
+  rt.input().touch("moved", finger, p.x + dx / 2, p.y + dy / 2, rt.now());
+  rt.input().touch("moved", finger, p.x + dx, p.y + dy, rt.now());
+  rt.input().touch("ended", finger, p.x + dx, p.y + dy, rt.now());
+  rt.step();
+}
+
+// The links the run handed to the system, in order.
+inline std::vector<std::string> openedLinks(platform::Runtime& rt) {
+  std::vector<std::string> out;
+  for (auto& e : rt.log().of("url")) out.push_back(e["url"].get<std::string>());
+  return out;
+}
+
+// The topmost layer of that name among the popup pictures at the top of the screen.
+inline platform::ObjectPtr topLayer(platform::Runtime& rt, const std::string& name) {
+  auto& kids = rt.display().stage().children();
+  for (size_t i = kids.size(); i-- > 0;)
+    if (auto* g = kids[i]->asGroup())
+      for (auto& c : g->children())
+        if (c->name == name) return c;
+  return nullptr;
+}
+
+// The answer of the parental gate on the screen ("3 + 4" -> "7"), or "" without one.
+inline std::string gateSolution(platform::Runtime& rt) {
+  auto& kids = rt.display().stage().children();
+  for (size_t i = kids.size(); i-- > 0;) {
+    auto* g = kids[i]->asGroup();
+    if (!g) continue;
+    for (auto& c : g->children()) {
+      if (c->type() != "text") continue;
+      const std::string& t = static_cast<const platform::Text&>(*c).text();
+      auto plus = t.find(" + ");
+      if (plus != std::string::npos) return std::to_string(std::stoi(t.substr(0, plus)) + std::stoi(t.substr(plus + 3)));
+    }
+  }
+  return "";
+}
+
+// Presses a key of the parental gate on the screen: its answer (right) or a key that never is.
+inline bool answerGate(platform::Runtime& rt, bool right) {
+  std::string solution = gateSolution(rt);
+  if (solution.empty()) return false;
+  auto key = topLayer(rt, right ? solution : "10");
+  if (!key) return false;
+  tap(rt, key->localToContent(0, 0));
+  return true;
+}
+
+// A scene that only remembers that it was entered, and with what.
+struct PlainScene : platform::Scene {
+  void create(platform::SceneEvent& e) override { params = e.params; }
+  Json params;
+};
+
+inline void registerPlainScene(platform::Run& run, const std::string& name) {
+  run.runtime().scenes().registerScene(name, [] { return std::make_unique<PlainScene>(); });
+}
+
 inline std::vector<std::string> packages(const std::vector<tamsel::ads::NativeAdRecord>& list) {
   std::vector<std::string> out;
   for (const auto& r : list) out.push_back(r.package);
