@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/display/text.hpp"
 #include "platform/widgets/scroll_view.hpp"
 #include "scenes/more_games.hpp"
@@ -89,7 +91,11 @@ TEST(CrossPromoBar, AMoveOfMoreThanTenUnitsScrollsAndATapOpensTheLink) {
   auto& rt = cw.w.rt();
   Bar bar = inspect(cw.widget().newHorizontalBar());
   rt.display().stage().insert(bar.group);
-  auto centre = [&](int i) { return bar.icons[i]->localToContent(0, 0); };
+  // Whole units, so that a move of ten units is exactly ten.
+  auto centre = [&](int i) {
+    auto p = bar.icons[i]->localToContent(0, 0);
+    return platform::Point{std::floor(p.x), std::floor(p.y)};
+  };
   std::string paint = bar.icons[1]->fields["app"]["link"];
 
   rt.input().touch("began", 1, centre(1).x, centre(1).y, rt.now());
