@@ -16,6 +16,12 @@ void Input::setFocus(const ObjectPtr& obj, int touchId) {
   else focus_.erase(touchId);
 }
 
+bool Input::isTouchActive(int touchId) const {
+  for (auto& [finger, t] : touches_)
+    if (t.id == touchId) return true;
+  return false;
+}
+
 DisplayObject* Input::focusOf(int touchId) const {
   auto it = focus_.find(touchId);
   if (it == focus_.end()) it = focus_.find(0);

@@ -37,6 +37,8 @@ class Input {
   // Distance in content units within which a release still counts as a tap.
   float tapSlop = 10.0f;
   int activeTouches() const { return static_cast<int>(touches_.size()); }
+  // Whether the touch with this id has begun and has not yet ended or been cancelled.
+  bool isTouchActive(int touchId) const;
 
  private:
   struct TouchState {

@@ -1,5 +1,7 @@
 #include "tamsel/popups/popup_hooks.hpp"
 
+#include "tamsel/sound/sound.hpp"
+
 #include <algorithm>
 
 namespace tamsel::popups {
@@ -15,7 +17,14 @@ bool strictlyInside(const platform::DisplayObject& o, float x, float y) {
 
 }  // namespace
 
-PopupHooks::PopupHooks(platform::Run& run) : run_(run) {}
+PopupHooks::PopupHooks(platform::Run& run) : run_(run) {
+  // The popups' sounds and music go through the sound module; tests may replace the hooks.
+  playSoundFile = [&run](const std::string& file) { run.use<sound::Sound>().loadAndPlaySoundFile(file); };
+  playSound = [&run](const std::string& c, const std::string& n) { run.use<sound::Sound>().loadAndPlaySound(c, n); };
+  isMusicAvailable = [&run] { return run.use<sound::Sound>().isMusicAvailable(); };
+  loadAndPlayMusic = [&run] { run.use<sound::Sound>().loadAndPlayMusic(); };
+  stopMusic = [&run] { run.use<sound::Sound>().stopMusic(); };
+}
 
 void PopupHooks::soundFile(const std::string& file) {
   if (playSoundFile) playSoundFile(file);

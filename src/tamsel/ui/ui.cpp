@@ -1,5 +1,7 @@
 #include "tamsel/ui/ui.hpp"
 
+#include "tamsel/sound/sound.hpp"
+
 #include <algorithm>
 
 #include "tamsel/assert.hpp"
@@ -30,6 +32,9 @@ UI::UI(platform::Run& run) : run_(run) {
   }
   iconConfig_ = std::move(*config);
   keyListener_ = run.runtime().listeners().add("key", [this](platform::Event& e) { return dispatchKey(e); });
+  // The toolkit loads the sound module, which plays the buttons' clicks.
+  run.use<sound::Sound>();
+  sound_ = [&run](const std::string& c, const std::string& n) { run.use<sound::Sound>().loadAndPlaySound(c, n); };
 }
 
 UI::~UI() { run_.runtime().listeners().remove(keyListener_); }

@@ -1,0 +1,19 @@
+#include "engines/scratch/progress_rule.hpp"
+
+namespace engines::scratch {
+
+ProgressRule::Outcome ProgressRule::onCell(std::string_view phase) {
+  int threshold = 0;
+  if (phase == "began") threshold = BEGAN_THRESHOLD;
+  else if (phase == "moved") threshold = COMPLETION_THRESHOLD;
+  else return {};
+  ++marked_;
+  Outcome out{true, false};
+  if (marked_ > threshold && !won_) {
+    won_ = true;
+    out.wins = true;
+  }
+  return out;
+}
+
+}  // namespace engines::scratch
