@@ -9,7 +9,6 @@
 #include "tamsel/analytics/analytics.hpp"
 #include "tamsel/analytics/submit_error.hpp"
 #include "tamsel/assert.hpp"
-#include "tamsel/popups/popup_hooks.hpp"
 #include "tamsel/configuration/app.hpp"
 #include "tamsel/configuration/state.hpp"
 #include "tamsel/globals.hpp"
@@ -112,20 +111,7 @@ void Main::applyStartState() {
   }
   auto& sound = run_.use<tamsel::sound::Sound>();
   sound.init(app.getSoundConfig(), true);
-  ui.setSoundPlayer([this](const std::string& category, const std::string& name) {
-    run_.use<tamsel::sound::Sound>().loadAndPlaySound(category, name);
-  });
-  auto& hooks = run_.use<tamsel::popups::PopupHooks>();
-  hooks.playSoundFile = [this](const std::string& file) { run_.use<tamsel::sound::Sound>().loadAndPlaySoundFile(file); };
-  hooks.playSound = [this](const std::string& category, const std::string& name) {
-    run_.use<tamsel::sound::Sound>().loadAndPlaySound(category, name);
-  };
-  hooks.isMusicAvailable = [this] { return run_.use<tamsel::sound::Sound>().isMusicAvailable(); };
-  hooks.loadAndPlayMusic = [this] { run_.use<tamsel::sound::Sound>().loadAndPlayMusic(); };
-  hooks.stopMusic = [this] { run_.use<tamsel::sound::Sound>().stopMusic(); };
-  hooks.handleTouchEvent = [this](platform::Event& e, const tamsel::popups::TouchCallback& cb) {
-    return run_.use<tamsel::ui::UI>().handleTouchEvent(e, cb);
-  };
+
   run_.use<Template>();
 }
 
