@@ -38,16 +38,37 @@ inline std::pair<float, float> centre(const Json& node) {
   return {(b[0].get<float>() + b[2].get<float>()) / 2, (b[1].get<float>() + b[3].get<float>()) / 2};
 }
 
+// Lines of a script, built step by step at increasing times (ms).
+struct Script {
+  std::string text;
+  Script& line(const Json& step) {
+    text += step.dump() + "\n";
+    return *this;
+  }
+  Script& tap(double at, float x, float y) { return line({{"at", at}, {"tap", {x, y}}}); }
+  Script& touch(double at, const std::string& phase, float x, float y, int id = 7) {
+    return line({{"at", at}, {"touch", phase}, {"id", id}, {"x", x}, {"y", y}});
+  }
+  Script& key(double at, const std::string& name) { return line({{"at", at}, {"key", name}}); }
+  Script& system(double at, const std::string& what) { return line({{"at", at}, {"system", what}}); }
+  Script& dump(double at, const std::string& file) { return line({{"at", at}, {"dump", file}}); }
+  Script& shot(double at, const std::string& file) { return line({{"at", at}, {"shot", file}}); }
+  Script& quit(double at) { return line({{"at", at}, {"quit", true}}); }
+};
+
 struct Scenario {
   explicit Scenario(testing_support::RunOptions o = {}) : f(std::move(o)) {}
 
-  // Runs a script (JSON Lines) with app::boot; each call is a fresh program start over the
-  // same data folder after the first.
-  void play(const std::string& script) {
+  // Runs a script (JSON Lines) with app::boot, then `afterBoot` (a test's own watchers);
+  // each call is a fresh program start over the same data folder after the first.
+  void play(const std::string& script, const std::function<void(platform::Run&)>& afterBoot = {}) {
     if (played_) f.restart(false);
     played_ = true;
     f.rt().log().open(out.path() + "/events.jsonl");
-    app::runHeadless(f.run(), app::parseScript(script), out.path(), app::boot);
+    app::runHeadless(f.run(), app::parseScript(script), out.path(), [&](platform::Run& run) {
+      app::boot(run);
+      if (afterBoot) afterBoot(run);
+    });
   }
   Json dump(const std::string& file) const {
     auto text = platform::readFileBytes(out.path() + "/" + file);
