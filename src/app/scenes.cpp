@@ -1,6 +1,7 @@
 #include "app/scenes.hpp"
 
 #include "engines/engine_selector.hpp"
+#include "scenes/more_games.hpp"
 #include "scenes/splash.hpp"
 #include "tamsel/ui/helper.hpp"
 
@@ -17,6 +18,7 @@ void add(platform::Run& run, const char* name) {
 
 void registerScenes(platform::Run& run) {
   add<scenes::Splash>(run, "scenes.splash");
+  scenes::registerMoreGamesScene(run);
   auto& modules = run.use<tamsel::ui::EngineModules>();
   modules.setRouter([&run](const std::string& type, const std::string& scene) {
     run.use<engines::EngineSelector>().select(type, scene);
