@@ -114,9 +114,7 @@ void Main::applyStartState() {
   }
   auto& sound = run_.use<tamsel::sound::Sound>();
   sound.init(app.getSoundConfig(), true);
-  ui.setSoundPlayer([this](const std::string& category, const std::string& name) {
-    run_.use<tamsel::sound::Sound>().loadAndPlaySound(category, name);
-  });
+
   run_.use<Template>();
 }
 
