@@ -11,6 +11,7 @@
 #include "tamsel/assert.hpp"
 #include "tamsel/configuration/app.hpp"
 #include "tamsel/configuration/state.hpp"
+#include "tamsel/factory.hpp"
 #include "tamsel/globals.hpp"
 #include "tamsel/helpers.hpp"
 #include "tamsel/imageresources/image_resources.hpp"
@@ -70,6 +71,7 @@ void Main::prepareModules() {
   auto& logger = run_.use<tamsel::Logger>();
   run_.use<tamsel::ui::UI>();
   auto& helpers = run_.use<tamsel::Helpers>();
+  run_.use<tamsel::Factory>();
   run_.use<State>();
   run_.use<tamsel::Stathat>();
   run_.use<tamsel::analytics::Analytics>();
@@ -103,6 +105,7 @@ void Main::applyStartState() {
     if (!kids.is_null()) state.useParentGate(platform::truthy(kids) && globals.onAmazon);
   }
   run_.use<tamsel::PackageHandler>().getPackages();
+  run_.use<tamsel::Factory>().initializeAds();
 
   try {
     run_.use<tamsel::imageresources::ImageResources>().init(app.getImageConfig());
