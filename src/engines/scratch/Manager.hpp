@@ -62,7 +62,10 @@ class Manager {
   void difficulty(const platform::GroupPtr& group);
   // Clears every particle and removes the current picture; a pending voice chain ends.
   void destroy();
-  // The win sequence. Does nothing (logged) while no picture is shown.
+  // The win sequence. Calls Globals::particlesStartCallback only while the group the picture
+  // was built into is still in the display tree, so a scene that has gone is never reached.
+  // Does nothing (logged) while no picture is shown. Does not set the won flag: the progress
+  // grid does that before it calls win, and the scene's debug key calls win directly.
   void win();
 
   // What the scene and tests look at; nullptr / empty while no picture is shown.

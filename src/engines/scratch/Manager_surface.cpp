@@ -25,8 +25,12 @@ ShownSize Manager::State::build(const GroupPtr& group) {
   owner.emitterName2.clear();
   owner.subParticleName.clear();
   picturePath = run.use<Engine>().levelImagePath(owner.scratchPack);
+  if (!group) {
+    logger().error(Manager::TAG, "no group to show the picture in");
+    return {};
+  }
   auto image = rt.display().newImage(nullptr, picturePath);
-  if (!image || !group) {
+  if (!image) {
     logger().error(Manager::TAG, "cannot show the picture", picturePath);
     return {};
   }

@@ -27,6 +27,12 @@ struct NativeAdRecord {
 
   // True while nothing filled the record.
   bool empty() const { return package.empty(); }
+
+  // The record as a JSON object (the field names above; baseDir as a folder name such as
+  // "applicationSupport"; unset optional fields left out), for display objects that carry it.
+  platform::Json toJson() const;
+  // The record from such an object; fields that are missing or of another type stay empty.
+  static NativeAdRecord fromJson(const platform::Json& json);
 };
 
 }  // namespace tamsel::ads
