@@ -5,6 +5,7 @@
 #include "engines/scratch/scenes/game.hpp"
 #include "engines/scratch/scenes/level.hpp"
 #include "scenes/menu.hpp"
+#include "scenes/more_games.hpp"
 #include "scenes/splash.hpp"
 #include "tamsel/ui/helper.hpp"
 
@@ -22,6 +23,7 @@ void add(platform::Run& run, const char* name) {
 void registerScenes(platform::Run& run) {
   add<scenes::Splash>(run, "scenes.splash");
   add<scenes::Menu>(run, "scenes.menu");
+  scenes::registerMoreGamesScene(run);
   add<engines::scratch::scenes::Level>(run, "engines.scratch.scenes.level");
   add<engines::scratch::scenes::Game>(run, "engines.scratch.scenes.game");
   auto& modules = run.use<tamsel::ui::EngineModules>();

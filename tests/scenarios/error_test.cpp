@@ -68,9 +68,13 @@ TEST(UnhandledError, AModeWithoutASceneShowsTheApologyAndPostsTheReport) {
   EXPECT_EQ(s.rt().scenes().getVariable("previousScene"), "scenes.menu");
   EXPECT_TRUE(find(s.dump("after.json"), "engine_jigsaw"));
 
-  ASSERT_TRUE(nettest::stepUntil(s.rt(), [&] { return !server.records("errors.jsonl").empty(); }));
-  auto report = server.records("errors.jsonl")[0];
-  EXPECT_EQ(report["fields"]["short_description"], "Jigsaw engine scene not yet created");
+  // Other reports may reach the server too (a house-ad catalogue it does not serve).
+  platform::Json report;
+  ASSERT_TRUE(nettest::stepUntil(s.rt(), [&] {
+    for (auto& r : server.records("errors.jsonl"))
+      if (r["fields"].value("short_description", "") == "Jigsaw engine scene not yet created") report = r;
+    return !report.is_null();
+  }));
   std::string longText = report["fields"]["long_description"];
   // The form sends line breaks as CR LF.
   std::erase(longText, '\r');
