@@ -52,6 +52,13 @@ TEST(UnhandledError, AModeWithoutASceneShowsTheApologyAndPostsTheReport) {
   ASSERT_TRUE(tile);
   ASSERT_TRUE(find(menu, "engine_scratch"));
   EXPECT_FALSE(find(menu, "playButton"));
+  // Two modes: the row, shrunk to the screen's width less 20, centred in the band between the
+  // top buttons and the (empty) promotion bar 5 above the bottom edge.
+  auto* row = find(menu, "engineSelector");
+  ASSERT_TRUE(row);
+  const float h = 570, buttons = h / 7, topBottom = 5 + buttons / 2 + (buttons + 5) / 2;
+  EXPECT_NEAR(centre(*row).second, (topBottom + h - 5) / 2, 1);
+  EXPECT_NEAR((*row)["bounds"][2].get<float>() - (*row)["bounds"][0].get<float>(), 320.62f - 20, 1);
   auto [x, y] = centre(*tile);
 
   Script script;
