@@ -20,7 +20,6 @@
 #include "tamsel/sound/sound.hpp"
 #include "tamsel/stathat.hpp"
 #include "tamsel/system_info.hpp"
-#include "tamsel/translation/translation.hpp"
 #include "tamsel/ui/ui.hpp"
 
 namespace app {
@@ -72,11 +71,8 @@ void Main::prepareModules() {
   run_.use<tamsel::ui::UI>();
   auto& helpers = run_.use<tamsel::Helpers>();
   run_.use<tamsel::Factory>();
-  run_.use<State>();
-  run_.use<tamsel::Stathat>();
   run_.use<tamsel::analytics::Analytics>();
   run_.use<App>();
-  run_.use<tamsel::translation::Translation>();
   logger.setGlobalLogLevel(static_cast<int>(helpers.isDebugDevice() ? tamsel::Level::DUMP : tamsel::Level::WARNING));
   if (run_.use<tamsel::Globals>().onSimulator) std::setvbuf(stdout, nullptr, _IONBF, 0);
 }

@@ -4,6 +4,7 @@
 #include "game_flow.hpp"
 #include "tamsel/configuration/state.hpp"
 #include "tamsel/globals.hpp"
+#include "tamsel/net_support.hpp"
 
 using namespace scenario;
 using engines::scratch::scenes::Level;
@@ -117,4 +118,58 @@ TEST(PictureChooser, BackTwiceQuicklyLeavesTheProgramAndSlowlyShowsTheHintAgain)
   EXPECT_TRUE(quick.rt().quitting());
   ASSERT_EQ(quick.events("quit").size(), 1u);
   EXPECT_NEAR(quick.events("quit")[0]["t"].get<double>(), 3900, 34);
+}
+
+TEST(PictureChooser, TheHouseAdStandsInItsOwnColumnAndInterstitialsWaitForAStartedGame) {
+  nettest::TempDir record;
+  nettest::MakerServer server(std::string(PELLOMAR_SOURCE_DIR) + "/tools/server/fixtures");
+  testing_support::RunOptions o;
+  o.settings = {{"makerServer", server.url("")}};
+  Scenario s(o);
+  // The first start fetches the catalogue and its pictures; they can be shown from the next.
+  s.play(R"({"at": 100, "quit": true})");
+  ASSERT_TRUE(nettest::stepUntil(s.rt(), [&] { return nettest::eventLogHolds(s.rt(), "install_market.png"); }));
+  nettest::stepFor(s.rt(), 0.3);
+
+  Script script;
+  script.tap(kTapPlay, 160, 370).dump(kTapPlay + 1700, "chooser.json").tap(kTapPlay + 1800, 160, 285);
+  // The grid dragged back to its start, a picture, and after it the chooser again once the
+  // interstitial pacing allows one.
+  script.touch(5000, "began", 100, 285).touch(5017, "moved", 115, 285).touch(5034, "moved", 300, 285);
+  script.touch(5051, "moved", 600, 285).touch(5068, "ended", 600, 285);
+  script.tap(8000, 80, 140).tap(20000, 24, 24).quit(20500);
+  s.play(script.text, [](platform::Run& run) {
+    auto& g = run.use<tamsel::Globals>();
+    g.scrollPositionX = -855;  // the house-ad column at the screen's left edge
+    g.scrollPositionY = 0;
+  });
+  auto tree = s.dump("chooser.json");
+  auto* ad = find(tree, "houseAd");
+  ASSERT_TRUE(ad);
+  const float box = 285;
+  auto* seven = find(tree, "picture_7");
+  auto* six = find(tree, "picture_6");
+  ASSERT_TRUE(seven && six);
+  EXPECT_NEAR((*ad)["bounds"][0].get<float>(), 3 * box - 855, 0.5);
+  EXPECT_NEAR((*seven)["bounds"][0].get<float>() - (*six)["bounds"][0].get<float>(), 2.2f * box, 0.5);
+  EXPECT_NEAR(centre(*ad).second, 285, 0.5);
+  auto* title = find(*ad, "houseAdTitle");
+  ASSERT_TRUE(title);
+  EXPECT_FALSE((*title)["text"].get<std::string>().empty());
+
+  // The tap on the tile opened the app's store page and reported the click.
+  auto urls = s.events("url");
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_NE(urls[0]["url"].get<std::string>().find("com.pellomar."), std::string::npos);
+  bool reported = false, askedFirst = false, askedLater = false;
+  for (auto& e : s.events("console")) {
+    std::string line = e["line"];
+    reported |= line.find("Ads house ad embedded") != std::string::npos;
+    if (line.find("[LEVEL] show ads") != std::string::npos) (e["t"].get<double>() < 10000 ? askedFirst : askedLater) = true;
+  }
+  EXPECT_TRUE(reported);
+  // No interstitial on the first visit; after a game, one (the simulator's toast).
+  EXPECT_FALSE(askedFirst);
+  EXPECT_TRUE(askedLater);
+  EXPECT_EQ(s.run().use<tamsel::configuration::State>().get("adShown"), true);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/main.hpp"
+#include "platform/display/text.hpp"
 #include "scenario.hpp"
 #include "tamsel/configuration/state.hpp"
 #include "tamsel/globals.hpp"
@@ -28,7 +29,14 @@ TEST(StartUp, TheSimulatorPretendsToBeGoogleAndOpensTheMenuWithMusic) {
   Scenario s;
   s.play(R"(
 {"at": 3000, "dump": "menu.json"}
-{"at": 3100, "quit": true}
+{"at": 3100, "key": "x", "phase": "down"}
+{"at": 3150, "dump": "barHidden.json"}
+{"at": 3200, "key": "x", "phase": "down"}
+{"at": 3250, "dump": "barShown.json"}
+{"at": 3300, "key": "c"}
+{"at": 3500, "tap": [275, 46]}
+{"at": 4300, "dump": "settings.json"}
+{"at": 4400, "quit": true}
 )");
   auto& g = s.run().use<tamsel::Globals>();
   EXPECT_EQ(g.platform, "google");
@@ -54,6 +62,16 @@ TEST(StartUp, TheSimulatorPretendsToBeGoogleAndOpensTheMenuWithMusic) {
   auto& state = s.run().use<tamsel::configuration::State>();
   EXPECT_TRUE(state.get("creation_time").is_number_integer());
   EXPECT_EQ(state.get("useParentGate"), false);
+
+  // The simulator's keys: "x" switches the promotion bar off and on, "c" captures the screen.
+  EXPECT_EQ(scenario::find(s.dump("barHidden.json"), "promotionBar")->at("alpha"), 0);
+  EXPECT_EQ(scenario::find(s.dump("barShown.json"), "promotionBar")->at("alpha"), 1);
+  EXPECT_TRUE(std::filesystem::exists(s.f.dataDir() + "/Photos/capture-1.png"));
+  bool captured = false;
+  for (auto& e : s.events("console")) captured |= e["line"] == "capturing screen";
+  EXPECT_TRUE(captured);
+  // The settings button opens the settings popup.
+  EXPECT_TRUE(find(s.dump("settings.json"), "09_CloseButton_"));
 }
 
 TEST(StartUp, AResizeBeforeTheTimerEntersTheFirstSceneOnceAndLaterResizesOnlyRefresh) {
@@ -128,33 +146,113 @@ TEST(StartUp, ADeviceShowsTheSplashThenTheMenuAndIgnoresTheBackKey) {
   EXPECT_TRUE(std::filesystem::exists(out + "/splash.png"));
 }
 
-TEST(StartUp, TheRatingPromptOpensOnTheFourthLaunchOnly) {
+namespace {
+
+void tapAt(platform::Run& run, platform::Point at) {
+  for (const char* phase : {"began", "ended"}) {
+    platform::RawEvent e;
+    e.kind = "touch";
+    e.phase = phase;
+    e.finger = 9;
+    e.x = at.x;
+    e.y = at.y;
+    run.runtime().post(e);
+  }
+}
+
+// The first fully shown layer of that name in the groups at the top of the screen.
+platform::ObjectPtr topLayer(platform::Run& run, const std::string& name) {
+  for (auto& layer : run.runtime().display().stage().children())
+    if (auto* g = layer->asGroup())
+      for (auto& c : g->children())
+        if (c->name == name && c->alpha > 0.99f) return c;
+  return nullptr;
+}
+
+// Taps the layer of that name once it is shown, from a time on (ms).
+void tapWhenShown(platform::Run& run, const std::string& name, double from) {
+  auto done = std::make_shared<bool>(false);
+  run.runtime().addFrameHook(platform::Runtime::Phase::AfterRender, [&run, name, from, done](double now, double) {
+    if (*done || now < from) return;
+    if (auto layer = topLayer(run, name)) {
+      tapAt(run, layer->localToContent(0, 0));
+      *done = true;
+    }
+  });
+}
+
+// A parent at the parental gate: once the gate's sum is on the screen, presses the key of the
+// right answer (or of a wrong one).
+void answerTheGate(platform::Run& run, bool right) {
+  auto done = std::make_shared<bool>(false);
+  run.runtime().addFrameHook(platform::Runtime::Phase::AfterRender, [&run, right, done](double, double) {
+    if (*done) return;
+    int sum = 0;
+    for (auto& layer : run.runtime().display().stage().children())
+      if (auto* g = layer->asGroup())
+        for (auto& c : g->children())
+          if (auto t = std::dynamic_pointer_cast<platform::Text>(c); t && t->text().find(" + ") != std::string::npos)
+            sum = std::stoi(t->text()) + std::stoi(t->text().substr(t->text().find(" + ") + 3));
+    if (!sum) return;
+    if (auto key = topLayer(run, std::to_string(right ? sum : sum % 10 + 1))) {
+      tapAt(run, key->localToContent(0, 0));
+      *done = true;
+    }
+  });
+}
+
+}  // namespace
+
+TEST(StartUp, TheRatingPromptOpensOnEveryFourthLaunchUntilTheGameIsRated) {
   testing_support::RunOptions o;
   o.settings = {{"storeWebGoogle", "https://play.example.com/"}};
   Scenario s(o);
-  const std::string script = R"(
-{"at": 1500, "dump": "menu.json"}
+  auto state = [&]() -> tamsel::configuration::State& { return s.run().use<tamsel::configuration::State>(); };
+  const std::string look = R"(
+{"at": 1400, "dump": "menu.json"}
 {"at": 1600, "quit": true}
 )";
-  for (int launch = 1; launch <= 5; ++launch) {
-    s.play(script);
-    SCOPED_TRACE(launch);
-    EXPECT_EQ(s.run().use<tamsel::configuration::State>().get("numLaunch"), launch);
-    bool prompt = find(s.dump("menu.json"), "RateButton") != nullptr;
-    EXPECT_EQ(prompt, launch == 4);
+  for (int launch = 1; launch <= 3; ++launch) {
+    s.play(look);
+    EXPECT_FALSE(find(s.dump("menu.json"), "RateButton")) << launch;
   }
-  // The menu's own rate button: a click, the rating recorded and the store page opened.
-  s.play(R"(
-{"at": 1500, "dump": "menu.json"}
-{"at": 1600, "quit": true}
-)");
-  auto menu = s.dump("menu.json");
-  auto* rate = find(menu, "rate");
+  auto first = s.dump("menu.json");
+  auto* rate = find(first, "rate");
   ASSERT_TRUE(rate);
-  auto [x, y] = scenario::centre(*rate);
-  s.play("{\"at\": 1500, \"tap\": [" + std::to_string(x) + ", " + std::to_string(y) + "]}\n{\"at\": 1600, \"quit\": true}\n");
+  auto [rx, ry] = scenario::centre(*rate);
+
+  // Launch 4: the prompt, closed; entering the menu again in the same run shows it no more.
+  scenario::Script fourth;
+  fourth.dump(1400, "menu.json").tap(3000, 160, 370).tap(3500, 45, 45).dump(4300, "again.json").quit(4400);
+  s.play(fourth.text, [](platform::Run& run) { tapWhenShown(run, "CloseButton", 1500); });
+  EXPECT_EQ(state().get("numLaunch"), 4);
+  EXPECT_TRUE(find(s.dump("menu.json"), "RateButton"));
+  EXPECT_FALSE(find(s.dump("again.json"), "RateButton"));
+  EXPECT_EQ(s.scenes().size(), 3u);
+
+  // Launch 5: no prompt. The menu's rate button without the gate: the rating and the store page.
+  scenario::Script tapRate;
+  tapRate.dump(1400, "menu.json").tap(1500, rx, ry).quit(3000);
+  s.play(tapRate.text);
+  EXPECT_FALSE(find(s.dump("menu.json"), "RateButton"));
   auto urls = s.events("url");
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0]["url"], "https://play.example.com/store/apps/details?id=com.pellomar.scratch");
-  EXPECT_EQ(s.run().use<tamsel::configuration::State>().get("hasRatedGame"), true);
+  EXPECT_EQ(state().get("hasRatedGame"), true);
+  bool clicked = false;
+  for (auto& [file, at] : s.started()) clicked |= file == "assets/sounds/click.mp3";
+  EXPECT_TRUE(clicked);
+
+  // With the gate on, a wrong answer opens nothing and the right one the store page.
+  for (bool right : {false, true}) {
+    s.play(tapRate.text, [right](platform::Run& run) {
+      run.use<tamsel::configuration::State>().set("useParentGate", true);
+      answerTheGate(run, right);
+    });
+    EXPECT_EQ(s.events("url").size(), right ? 1u : 0u);
+  }
+  // Launch 8: a multiple of 4, but the game is rated.
+  s.play(look);
+  EXPECT_EQ(state().get("numLaunch"), 8);
+  EXPECT_FALSE(find(s.dump("menu.json"), "RateButton"));
 }
