@@ -5,6 +5,7 @@
 #include "tamsel/analytics/analytics.hpp"
 #include "tamsel/configuration/app.hpp"
 #include "tamsel/configuration/state.hpp"
+#include "tamsel/crosspromo/CrossPromoWidget.hpp"
 #include "tamsel/globals.hpp"
 #include "tamsel/logger.hpp"
 #include "tamsel/sound/sound.hpp"
@@ -78,9 +79,9 @@ void Menu::create(platform::SceneEvent&) {
   play_->y = g.centerY;
 
   // The maker's other apps: without house apps an empty group at the bottom edge.
-  bar_ = platform::newGroup(view.get());
+  bar_ = run_.use<tamsel::crosspromo::CrossPromoWidget>().newHorizontalBar();
+  view->insert(bar_);
   bar_->name = "promotionBar";
-  bar_->y = g.h - 5;
 
   buildWayIntoGame();
 

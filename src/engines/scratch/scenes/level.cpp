@@ -6,6 +6,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
 #include "tamsel/PopupManager.hpp"
+#include "tamsel/ads/AdsManager.hpp"
 #include "tamsel/analytics/analytics.hpp"
 #include "tamsel/configuration/state.hpp"
 #include "tamsel/fonts/fonts.hpp"
@@ -37,6 +38,7 @@ void Level::create(platform::SceneEvent&) {
   backPresses_ = 0;
   if (platform::truthy(state.get("has_started_game"))) {
     run_.use<tamsel::Logger>().log(kTag, "show ads");
+    if (auto& ads = g.adsManager) ads->showInterstitial();
   }
 
   auto background = platform::newGroup(view.get());
@@ -90,6 +92,7 @@ void Level::buildGrid() {
   grid_->name = "grid";
 
   tamsel::ads::NativeAdRecord record;
+  if (auto& ads = g.adsManager) ads->showNativeAd(record, std::string("HOUSE"));
   const Json& levels = engine.getLevels();
   const float box = g.h / 2;
   ChooserGrid layout = layoutChooserGrid(static_cast<int>(levels.size()), !record.empty(), box);
