@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/scenes.hpp"
 #include "platform/widgets/scroll_view.hpp"
 #include "scenes/more_games_grid.hpp"
 #include "tamsel/ads/promo_world.hpp"
@@ -145,6 +146,31 @@ TEST(MoreGamesScene, TheBackKeyReturnsOnReleaseAndTheBackButtonGoesToTheMenu) {
   rt.step();
   EXPECT_EQ(rt.scenes().currentName(), "scenes.menu");
   EXPECT_EQ(sounds, (std::vector<std::string>{"clicks/click", "clicks/back"}));
+}
+
+TEST(MoreGamesScene, TheMenusBarListsTheCachedAppsAndTheChooserShowsOneOfThem) {
+  World w;
+  w.start();
+  ASSERT_TRUE(w.settle());
+  w.restart();
+  app::registerScenes(w.run());
+  auto& rt = w.rt();
+  rt.scenes().gotoScene("scenes.menu");
+  rt.step();
+  auto* menu = rt.scenes().getScene("scenes.menu");
+  ASSERT_NE(menu, nullptr);
+  platform::GroupPtr bar;
+  for (auto& c : menu->view->children())
+    if (c->name == "promotionBar") bar = std::static_pointer_cast<platform::Group>(c);
+  ASSERT_TRUE(bar);
+  auto& g = w.run().use<tamsel::Globals>();
+  EXPECT_FLOAT_EQ(bar->y, g.h - g.h / 16);
+  EXPECT_TRUE(promo_testing::findText(*bar, "FLER SPEL"));
+
+  rt.scenes().gotoScene("engines.scratch.scenes.level");
+  rt.step();
+  EXPECT_TRUE(promo_testing::findText(*rt.scenes().getScene("engines.scratch.scenes.level")->view, "Pellomar Band"))
+      << "the chooser's tile shows the focused app";
 }
 
 }  // namespace
