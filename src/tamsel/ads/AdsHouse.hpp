@@ -56,6 +56,10 @@ class AdsHouse : public AdsBase {
   bool hidePanelView(const platform::Json&) override { return false; }
   bool isLoaded(const std::string&) const { return false; }
   bool load(const std::string&) { return false; }
+  // False for a format; without one it answers nothing.
+  std::optional<bool> reload(const std::optional<std::string>& format = std::nullopt) {
+    return format ? std::optional<bool>(false) : std::nullopt;
+  }
 
   // The set-up of a catalogue in use, and its steps.
   void FinishInitialization();
