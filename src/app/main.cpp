@@ -59,7 +59,6 @@ Main::~Main() {
   rt.listeners().remove(resizeListener_);
   rt.listeners().remove(keyListener_);
   if (startTimer_) rt.timers().cancel(startTimer_);
-  run_.use<tamsel::Stathat>();
   rt.setUnhandledErrorListener({});
 }
 
@@ -169,7 +168,10 @@ bool Main::onCaptureKey(const platform::Event& e) {
     std::filesystem::path folder = std::filesystem::path(rt.files().dataDir()) / kCaptureFolder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    auto file = folder / ("capture-" + std::to_string(++captures_) + ".png");
+    // Numbered after the captures already in the library, so none is written over.
+    std::filesystem::path file;
+    do file = folder / ("capture-" + std::to_string(++captures_) + ".png");
+    while (std::filesystem::exists(file, ec));
     rt.saveScreenshot(file.string());
     rt.console("capturing screen");
   }

@@ -173,3 +173,17 @@ TEST(PictureChooser, TheHouseAdStandsInItsOwnColumnAndInterstitialsWaitForAStart
   EXPECT_TRUE(askedLater);
   EXPECT_EQ(s.run().use<tamsel::configuration::State>().get("adShown"), true);
 }
+
+TEST(PictureChooser, AFingerThatMovesEightUnitsChoosesAndOneThatMovesTwelveScrolls) {
+  for (float moved : {8.0f, 12.0f}) {
+    SCOPED_TRACE(moved);
+    Scenario s;
+    Script script;
+    script.tap(kTapPlay, 160, 370);
+    script.touch(3500, "began", 150, 140).touch(3517, "moved", 150 - moved, 140).touch(3534, "ended", 150 - moved, 140);
+    script.quit(4500);
+    s.play(script.text);
+    bool chose = s.scenes().back().first == "engines.scratch.scenes.game";
+    EXPECT_EQ(chose, moved < 10);
+  }
+}

@@ -254,3 +254,16 @@ TEST(ScratchGame, APressThatSlidesOntoThePictureDoesNotLockTheCornerButtons) {
   EXPECT_EQ(scenes.back().first, "engines.scratch.scenes.level");
   EXPECT_NEAR(scenes.back().second, 5000, 17);
 }
+
+TEST(ScratchGame, HomeDuringTheFadeAfterAWinKeepsTheVoiceFromStartingAndTheBackKeyDoesNothing) {
+  Scenario s;
+  Script script;
+  enterGame(script).line({{"at", 4000}, {"key", "back"}, {"phase", "down"}}).key(4200, "f").tap(4300, 24, 24);
+  script.quit(6000);
+  s.play(script.text);
+  EXPECT_FALSE(s.rt().quitting());
+  auto scenes = s.scenes();
+  ASSERT_EQ(scenes.size(), 4u);  // menu, chooser, game, chooser
+  EXPECT_NEAR(scenes.back().second, 4300, 34);
+  EXPECT_EQ(startOf(s.started(), kVoice), -1);
+}

@@ -256,3 +256,28 @@ TEST(StartUp, TheRatingPromptOpensOnEveryFourthLaunchUntilTheGameIsRated) {
   EXPECT_EQ(state().get("numLaunch"), 8);
   EXPECT_FALSE(find(s.dump("menu.json"), "RateButton"));
 }
+
+TEST(StartUp, OnIOSTheSplashComesAtOnceAndTheRateButtonOpensNothing) {
+  testing_support::RunOptions o;
+  o.device = "iphone-x";
+  o.environment = "device";
+  o.settings = {{"storeWebGoogle", "https://play.example.com/"}};
+  Scenario s(o);
+  scenario::Script script;
+  script.line({{"at", 300}, {"resize", {1125, 2436}}}).dump(6500, "menu.json").quit(6600);
+  s.play(script.text);
+  auto scenes = s.scenes();
+  ASSERT_EQ(scenes.size(), 2u);  // the resize entered no second splash
+  EXPECT_EQ(scenes[0].first, "scenes.splash");
+  EXPECT_LT(scenes[0].second, 17);
+  EXPECT_EQ(scenes[1].first, "scenes.menu");
+  auto menu = s.dump("menu.json");
+  auto* rate = find(menu, "rate");
+  ASSERT_TRUE(rate);
+  auto [x, y] = scenario::centre(*rate);
+  scenario::Script tap;
+  tap.tap(6500, x, y).quit(6600);
+  s.play(tap.text);
+  EXPECT_TRUE(s.events("url").empty());
+  EXPECT_EQ(s.run().use<tamsel::configuration::State>().get("hasRatedGame"), true);
+}
