@@ -2,6 +2,10 @@
 // program's first frame. The virtual clock runs as fast as the program can, so the figure is the
 // wall time from the spawn to the exit of a run whose script quits once the menu is entered: the
 // run then takes one more frame and ends as the system would end it.
+//
+// The run's folders lie in memory where the machine offers it: the exit saves two small files,
+// each flushed to the disk before it replaces the old one. That comes after the menu's first
+// frame, and the disk's flush latency (3 to 15 ms apiece here) would drown the figure.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -38,7 +42,7 @@ std::optional<double> menuEntry(const std::string& dir) {
 }
 
 void BM_StartToMenuFirstFrame(benchmark::State& state) {
-  std::string dir = bench::freshDir("start");
+  std::string dir = bench::freshDir("start", bench::memoryBackedTemp());
   auto entry = menuEntry(dir);
   if (!entry) {
     state.SkipWithError("the program never enters its menu");

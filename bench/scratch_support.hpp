@@ -25,10 +25,21 @@ extern char** environ;
 
 namespace bench {
 
-// A fresh temporary folder for one benchmark (emptied if it was left by an earlier run).
-inline std::string freshDir(const std::string& tag) {
+// A folder for temporary files that lives in memory (/dev/shm) where there is one, else the
+// system's temporary folder.
+inline std::string memoryBackedTemp() {
+  std::error_code ec;
+  return std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+             ? "/dev/shm"
+             : std::filesystem::temp_directory_path().string();
+}
+
+// A fresh folder for one benchmark under `base` (default: the system's temporary folder),
+// emptied if an earlier run left it.
+inline std::string freshDir(const std::string& tag, std::string base = "") {
   namespace fs = std::filesystem;
-  auto p = fs::temp_directory_path() / ("pellomar-bench-" + tag + "-" + std::to_string(::getpid()));
+  if (base.empty()) base = fs::temp_directory_path().string();
+  auto p = fs::path(base) / ("pellomar-bench-" + tag + "-" + std::to_string(::getpid()));
   fs::remove_all(p);
   fs::create_directories(p);
   return p.string();
