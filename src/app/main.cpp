@@ -11,6 +11,7 @@
 #include "tamsel/assert.hpp"
 #include "tamsel/configuration/app.hpp"
 #include "tamsel/configuration/state.hpp"
+#include "tamsel/factory.hpp"
 #include "tamsel/globals.hpp"
 #include "tamsel/helpers.hpp"
 #include "tamsel/imageresources/image_resources.hpp"
@@ -19,7 +20,6 @@
 #include "tamsel/sound/sound.hpp"
 #include "tamsel/stathat.hpp"
 #include "tamsel/system_info.hpp"
-#include "tamsel/translation/translation.hpp"
 #include "tamsel/ui/ui.hpp"
 
 namespace app {
@@ -70,11 +70,9 @@ void Main::prepareModules() {
   auto& logger = run_.use<tamsel::Logger>();
   run_.use<tamsel::ui::UI>();
   auto& helpers = run_.use<tamsel::Helpers>();
-  run_.use<State>();
-  run_.use<tamsel::Stathat>();
+  run_.use<tamsel::Factory>();
   run_.use<tamsel::analytics::Analytics>();
   run_.use<App>();
-  run_.use<tamsel::translation::Translation>();
   logger.setGlobalLogLevel(static_cast<int>(helpers.isDebugDevice() ? tamsel::Level::DUMP : tamsel::Level::WARNING));
   if (run_.use<tamsel::Globals>().onSimulator) std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
@@ -103,6 +101,7 @@ void Main::applyStartState() {
     if (!kids.is_null()) state.useParentGate(platform::truthy(kids) && globals.onAmazon);
   }
   run_.use<tamsel::PackageHandler>().getPackages();
+  run_.use<tamsel::Factory>().initializeAds();
 
   try {
     run_.use<tamsel::imageresources::ImageResources>().init(app.getImageConfig());
@@ -111,9 +110,7 @@ void Main::applyStartState() {
   }
   auto& sound = run_.use<tamsel::sound::Sound>();
   sound.init(app.getSoundConfig(), true);
-  ui.setSoundPlayer([this](const std::string& category, const std::string& name) {
-    run_.use<tamsel::sound::Sound>().loadAndPlaySound(category, name);
-  });
+
   run_.use<Template>();
 }
 

@@ -1,6 +1,11 @@
 #include "app/scenes.hpp"
 
 #include "engines/engine_selector.hpp"
+#include "engines/scratch/engine.hpp"
+#include "engines/scratch/scenes/game.hpp"
+#include "engines/scratch/scenes/level.hpp"
+#include "scenes/menu.hpp"
+#include "scenes/more_games.hpp"
 #include "scenes/splash.hpp"
 #include "tamsel/ui/helper.hpp"
 
@@ -17,7 +22,12 @@ void add(platform::Run& run, const char* name) {
 
 void registerScenes(platform::Run& run) {
   add<scenes::Splash>(run, "scenes.splash");
+  add<scenes::Menu>(run, "scenes.menu");
+  scenes::registerMoreGamesScene(run);
+  add<engines::scratch::scenes::Level>(run, "engines.scratch.scenes.level");
+  add<engines::scratch::scenes::Game>(run, "engines.scratch.scenes.game");
   auto& modules = run.use<tamsel::ui::EngineModules>();
+  modules.define("scratch", [&run] { return run.use<engines::scratch::Engine>().createEngineIcon(); });
   modules.setRouter([&run](const std::string& type, const std::string& scene) {
     run.use<engines::EngineSelector>().select(type, scene);
   });

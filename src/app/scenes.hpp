@@ -5,7 +5,7 @@
 
 namespace app {
 
-// Registers "scenes.splash", "scenes.menu", "engines.scratch.scenes.level" and
+// Registers "scenes.splash", "scenes.more_games", "scenes.menu", "engines.scratch.scenes.level" and
 // "engines.scratch.scenes.game", defines the "scratch" engine module and routes the row's
 // taps through engines.engine_selector. Safe to call more than once.
 void registerScenes(platform::Run& run);

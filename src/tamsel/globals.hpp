@@ -4,6 +4,7 @@
 // pair from what the platform reports, and starts the `enum` counter.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "platform/run.hpp"
 
 namespace tamsel {
+
+namespace ads {
+class AdsManager;
+}
 
 using platform::Json;
 
@@ -45,6 +50,9 @@ struct Globals {
   Json currentGameType;
   std::function<bool(platform::Event&)> onKeyEvent;
   Json levelManager;
+
+  // The one ad manager, set by tamsel.factory's initializeAds at start-up; null before.
+  std::shared_ptr<ads::AdsManager> adsManager;
 
   // Any further named global a module publishes.
   std::map<std::string, Json> extra;

@@ -53,7 +53,9 @@ TEST(ParentLock, TheWindowAsksForASmallSumWithNineButtonsInThreeRows) {
     EXPECT_LT(at[r * 3].x, at[r * 3 + 1].x);
     EXPECT_LT(at[r * 3 + 1].x, at[r * 3 + 2].x);
     EXPECT_FLOAT_EQ(at[r * 3].y, at[r * 3 + 2].y);
-    if (r > 0) EXPECT_GT(at[r * 3].y, at[r * 3 - 1].y);
+    if (r > 0) {
+      EXPECT_GT(at[r * 3].y, at[r * 3 - 1].y);
+    }
   }
   EXPECT_GT(window->windowHeight(), 3 * 48.0f);
 }
@@ -74,7 +76,9 @@ TEST(ParentLock, EveryNumberClosesTheWindowAndOnlyTheRightOneRunsTheCallbackAfte
     t.press("BUT_" + std::to_string(pressed));
     EXPECT_FALSE(t.kit().window(ParentLock::kWindow));
     EXPECT_EQ(calls, right ? 1 : 0);
-    if (right) EXPECT_TRUE(windowGoneFirst);
+    if (right) {
+      EXPECT_TRUE(windowGoneFirst);
+    }
   }
 }
 

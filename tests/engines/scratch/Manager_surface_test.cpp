@@ -243,7 +243,9 @@ TEST(ScratchSurface, SparksFlyWhileRubbingInTheTintOrInRandomColours) {
     bool allSame = true;
     for (auto& c : colours) allSame = allSame && c == colours.front();
     EXPECT_EQ(allSame, tinted);
-    if (tinted) EXPECT_NEAR(colours.front().g, s.manager.tint()->g, 1e-6);
+    if (tinted) {
+      EXPECT_NEAR(colours.front().g, s.manager.tint()->g, 1e-6);
+    }
   }
 }
 

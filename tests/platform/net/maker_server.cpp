@@ -18,17 +18,6 @@ namespace fs = std::filesystem;
 
 namespace nettest {
 
-TempDir::TempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "pellomar-net-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 void writeFile(const std::string& path, const std::string& bytes) {
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream out(path, std::ios::binary);

@@ -5,21 +5,11 @@
 #include <vector>
 
 #include "platform/json.hpp"
+#include "support/test_run.hpp"
 
 namespace nettest {
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testing_support::TempDir;
 
 class MakerServer {
  public:

@@ -40,6 +40,32 @@ ChooserGrid layoutChooserGrid(int count, bool hasHouseAd, float box) {
   return grid;
 }
 
+HouseAdTile layoutHouseAdTile(float box, float iconWidth, float iconHeight, float badgeWidth, float badgeHeight) {
+  constexpr float kIconShare = 0.8f, kBadgeWidthShare = 0.8f, kBadgeBandShare = 0.9f, kTitleWidthShare = 0.9f;
+  constexpr float kTitleHeightWithoutBadge = 0.1f;
+  HouseAdTile t;
+  t.width = kAdWidth * box;
+  t.height = kAdHeight * box;
+  t.cornerRadius = std::floor(t.width / 20);
+  if (iconWidth > 0 && iconHeight > 0) {
+    bool byWidth = iconWidth / iconHeight > t.width / t.height;
+    t.iconScale = byWidth ? kIconShare * t.width / iconWidth : kIconShare * t.height / iconHeight;
+  }
+  t.iconWidth = iconWidth * t.iconScale;
+  t.iconHeight = iconHeight * t.iconScale;
+  float band = (t.height - t.iconHeight) / 2;
+  t.badgeY = t.iconHeight / 2 + band / 2;
+  if (badgeWidth > 0 && badgeHeight > 0 && band > 0) {
+    bool byWidth = badgeWidth / badgeHeight > t.width / band;
+    t.badgeScale = byWidth ? kBadgeWidthShare * t.width / badgeWidth : kBadgeBandShare * band / badgeHeight;
+    t.badgeHeight = badgeHeight * t.badgeScale;
+  }
+  t.titleY = -t.iconHeight / 2 - band / 2;
+  t.titleWidth = kTitleWidthShare * t.width;
+  t.titleHeight = t.badgeHeight > 0 ? t.badgeHeight : kTitleHeightWithoutBadge * t.height;
+  return t;
+}
+
 float clampScrollX(double x, float contentWidth, float viewWidth) {
   if (!std::isfinite(x)) return 0;
   float lowest = std::min(0.0f, viewWidth - contentWidth);

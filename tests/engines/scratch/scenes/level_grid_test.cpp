@@ -76,3 +76,28 @@ TEST(ChooserGrid, ARestoredScrollPositionStaysWithinTheGrid) {
     EXPECT_FLOAT_EQ(clampScrollX(c.x, c.content, c.view), c.expected) << c.x << " in " << c.content;
   }
 }
+
+TEST(ChooserGrid, TheHouseAdTileFitsIconBadgeAndTitleIntoItsBands) {
+  using engines::scratch::scenes::layoutHouseAdTile;
+  // A square icon is fitted by width, a tall one by height; a wide badge by width, else by its band.
+  auto square = layoutHouseAdTile(kBox, 200, 200, 300, 100);
+  EXPECT_FLOAT_EQ(square.width, 120);
+  EXPECT_FLOAT_EQ(square.height, 150);
+  EXPECT_FLOAT_EQ(square.cornerRadius, 6);
+  EXPECT_FLOAT_EQ(square.iconWidth, 96);
+  EXPECT_FLOAT_EQ(square.iconHeight, 96);
+  EXPECT_FLOAT_EQ(square.badgeY, 48 + 13.5f);
+  EXPECT_FLOAT_EQ(square.badgeScale, 0.9f * 27 / 100);
+  EXPECT_FLOAT_EQ(square.titleY, -61.5f);
+  EXPECT_FLOAT_EQ(square.titleWidth, 108);
+  EXPECT_FLOAT_EQ(square.titleHeight, square.badgeHeight);
+
+  auto tall = layoutHouseAdTile(kBox, 100, 200, 500, 50);
+  EXPECT_FLOAT_EQ(tall.iconHeight, 120);
+  EXPECT_FLOAT_EQ(tall.iconWidth, 60);
+  EXPECT_FLOAT_EQ(tall.badgeScale, 0.8f * 120 / 500);
+
+  auto bare = layoutHouseAdTile(kBox, 200, 200, 0, 0);
+  EXPECT_FLOAT_EQ(bare.badgeHeight, 0);
+  EXPECT_FLOAT_EQ(bare.titleHeight, 15);
+}
