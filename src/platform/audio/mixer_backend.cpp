@@ -1,11 +1,11 @@
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <map>
 #include <mutex>
 
 #include "platform/audio/backend.hpp"
+#include "platform/audio/mixer_api.hpp"
 #include "platform/audio/sound_file.hpp"
 #include "platform/files.hpp"
 
@@ -39,21 +39,24 @@ int mixerVolume(double v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5); }
 
 std::string mixError() { return Mix_GetError(); }
 
+// Loaded by openMixerBackend before any backend exists.
+const MixerApi& mix() { return *mixerApi(); }
+
 class MixerBackend final : public Backend {
  public:
   MixerBackend() {
-    Mix_ChannelFinished(onChannelFinished);
-    Mix_HookMusicFinished(onMusicFinished);
+    mix().channelFinished(onChannelFinished);
+    mix().hookMusicFinished(onMusicFinished);
   }
 
   ~MixerBackend() override {
-    Mix_ChannelFinished(nullptr);
-    Mix_HookMusicFinished(nullptr);
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix().channelFinished(nullptr);
+    mix().hookMusicFinished(nullptr);
+    mix().haltChannel(-1);
+    mix().haltMusic();
     for (auto& [h, item] : items_) freeItem(item);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix().closeAudio();
+    mix().quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     {
       std::lock_guard<std::mutex> lock(reportsMutex);
@@ -68,15 +71,15 @@ class MixerBackend final : public Backend {
   std::optional<double> load(SoundHandle h, const SoundSource& src, bool stream, std::string* error) override {
     Item item;
     if (!src.path.empty() && stream) {
-      item.music = Mix_LoadMUS(src.path.c_str());
+      item.music = mix().loadMUS(src.path.c_str());
     } else if (stream) {
       // The stream reads from these bytes while it plays, so they stay with the item.
       item.bytes = std::make_shared<std::string>(src.bytes);
-      item.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(item.bytes->data(), static_cast<int>(item.bytes->size())), 1);
+      item.music = mix().loadMUS_RW(SDL_RWFromConstMem(item.bytes->data(), static_cast<int>(item.bytes->size())), 1);
     } else if (!src.path.empty()) {
-      item.chunk = Mix_LoadWAV(src.path.c_str());
+      item.chunk = mix().loadWAV(src.path.c_str());
     } else {
-      item.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size())), 1);
+      item.chunk = mix().loadWAV_RW(SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size())), 1);
     }
     if (!item.music && !item.chunk) {
       if (error) *error = mixError();
@@ -109,40 +112,40 @@ class MixerBackend final : public Backend {
     int result;
     if (ch == 1) {
       // For music the count is of passes, not of repeats.
-      result = it->second.music ? Mix_PlayMusic(it->second.music, loops < 0 ? -1 : loops + 1) : -1;
+      result = it->second.music ? mix().playMusic(it->second.music, loops < 0 ? -1 : loops + 1) : -1;
     } else {
-      result = it->second.chunk ? Mix_PlayChannel(ch - 1, it->second.chunk, loops) : -1;
+      result = it->second.chunk ? mix().playChannel(ch - 1, it->second.chunk, loops) : -1;
     }
     if (result == -1 && error) *error = it->second.music || it->second.chunk ? mixError() : "wrong kind of sound";
     return result != -1;
   }
 
   void halt(int ch, double) override {
-    if (ch == 1) Mix_HaltMusic();
-    else Mix_HaltChannel(ch - 1);
+    if (ch == 1) mix().haltMusic();
+    else mix().haltChannel(ch - 1);
     ++generations[ch];
   }
 
   void pause(int ch, double) override {
-    if (ch == 1) Mix_PauseMusic();
-    else Mix_Pause(ch - 1);
+    if (ch == 1) mix().pauseMusic();
+    else mix().pause(ch - 1);
   }
 
   void resume(int ch, double) override {
-    if (ch == 1) Mix_ResumeMusic();
-    else Mix_Resume(ch - 1);
+    if (ch == 1) mix().resumeMusic();
+    else mix().resume(ch - 1);
   }
 
   void fadeOut(int ch, double ms, double) override {
     int whole = ms < 1 ? 1 : static_cast<int>(ms);
-    if (ch == 1) Mix_FadeOutMusic(whole);
-    else Mix_FadeOutChannel(ch - 1, whole);
+    if (ch == 1) mix().fadeOutMusic(whole);
+    else mix().fadeOutChannel(ch - 1, whole);
   }
 
   void setVolume(int ch, double v) override {
-    if (ch == 0) Mix_MasterVolume(mixerVolume(v));
-    else if (ch == 1) Mix_VolumeMusic(mixerVolume(v));
-    else Mix_Volume(ch - 1, mixerVolume(v));
+    if (ch == 0) mix().masterVolume(mixerVolume(v));
+    else if (ch == 1) mix().volumeMusic(mixerVolume(v));
+    else mix().volume(ch - 1, mixerVolume(v));
   }
 
   std::vector<int> finished(double) override {
@@ -169,8 +172,8 @@ class MixerBackend final : public Backend {
   };
 
   static void freeItem(Item& item) {
-    if (item.chunk) Mix_FreeChunk(item.chunk);
-    if (item.music) Mix_FreeMusic(item.music);
+    if (item.chunk) mix().freeChunk(item.chunk);
+    if (item.music) mix().freeMusic(item.music);
     item.chunk = nullptr;
     item.music = nullptr;
   }
@@ -178,13 +181,13 @@ class MixerBackend final : public Backend {
   static std::optional<double> chunkMs(const Mix_Chunk* chunk) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels) || rate <= 0 || channels <= 0) return std::nullopt;
+    if (!mix().querySpec(&rate, &format, &channels) || rate <= 0 || channels <= 0) return std::nullopt;
     double frameBytes = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
     return chunk->alen / frameBytes * 1000.0 / rate;
   }
 
   static std::optional<double> streamMs(Mix_Music* music, const SoundSource& src) {
-    double seconds = Mix_MusicDuration(music);
+    double seconds = mix().musicDuration(music);
     if (seconds > 0) return seconds * 1000.0;
     auto bytes = src.path.empty() ? std::optional<std::string>(src.bytes) : readFileBytes(src.path);
     return bytes ? soundDurationMs(*bytes) : std::nullopt;
@@ -200,20 +203,22 @@ std::unique_ptr<Backend> openMixerBackend(std::string* error) {
     if (error) *error = why;
     return nullptr;
   };
+  std::string missing;
+  if (!mixerApi(&missing)) return fail(missing);
   if (mixerInUse.exchange(true)) return fail("the mixer is already in use");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     mixerInUse = false;
     return fail(SDL_GetError());
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  mix().init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (mix().openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     std::string why = mixError();
-    Mix_Quit();
+    mix().quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerInUse = false;
     return fail(why);
   }
-  Mix_AllocateChannels(kChannels);
+  mix().allocateChannels(kChannels);
   return std::make_unique<MixerBackend>();
 }
 

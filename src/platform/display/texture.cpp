@@ -34,15 +34,35 @@ void Texture::touchAll() {
 TexturePtr loadTextureFile(const std::string& path) {
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) return nullptr;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  // Palettes and colour keys take SDL's full conversion; other formats convert in one pass below.
+  if (SDL_ISPIXELFORMAT_INDEXED(s->format->format) || SDL_HasColorKey(s)) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!c) return nullptr;
+    s = c;
+  }
+  auto t = std::make_shared<Texture>();
+  t->width = s->w;
+  t->height = s->h;
+  const size_t row = static_cast<size_t>(s->w) * 4;
+  // The pixels go straight into the texture: a start decodes several large pictures, and each
+  // extra pass over them (a converted copy, zeroing) costs as much as the copy itself.
+  bool ok = true;
+  SDL_LockSurface(s);
+  if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
+    t->rgba.reserve(row * s->h);
+    for (int y = 0; y < s->h; ++y) {
+      auto* p = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+      t->rgba.insert(t->rgba.end(), p, p + row);
+    }
+  } else {
+    t->rgba.resize(row * s->h);
+    ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ABGR8888,
+                           t->rgba.data(), static_cast<int>(row)) == 0;
+  }
+  SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
-  if (!c) return nullptr;
-  auto t = std::make_shared<Texture>(c->w, c->h);
-  SDL_LockSurface(c);
-  for (int y = 0; y < c->h; ++y)
-    std::memcpy(t->pixel(0, y), static_cast<std::uint8_t*>(c->pixels) + y * c->pitch, static_cast<size_t>(c->w) * 4);
-  SDL_UnlockSurface(c);
-  SDL_FreeSurface(c);
+  if (!ok) return nullptr;
   t->source = path;
   return t;
 }

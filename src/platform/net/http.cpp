@@ -1,6 +1,5 @@
 #include "platform/net/http.hpp"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/net/curl_api.hpp"
 #include "platform/net/url.hpp"
 
 namespace fs = std::filesystem;
@@ -20,12 +20,9 @@ namespace {
 constexpr std::size_t maxTextBytes = 16u << 20;
 std::atomic<unsigned long> tempCounter{0};
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct Transfer {
+  explicit Transfer(const CurlApi& api) : curl(api) {}
+  const CurlApi& curl;
   RequestId id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
@@ -44,8 +41,8 @@ struct Transfer {
   ~Transfer() {
     if (file) std::fclose(file);
     if (!tempPath.empty()) std::remove(tempPath.c_str());
-    if (headers) curl_slist_free_all(headers);
-    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl.slistFreeAll(headers);
+    if (easy) curl.easyCleanup(easy);
   }
 };
 
@@ -108,21 +105,30 @@ const char* methodName(Method m) {
 
 struct Http::Impl {
   Files files;
+  const CurlApi* curl = nullptr;  // loaded with the first request
+  std::string curlError;
   CURLM* multi = nullptr;
   RequestId nextId = 1;
   std::map<RequestId, std::unique_ptr<Transfer>> active;
   std::deque<Due> due;
   Observer observer;
 
-  explicit Impl(const Files& f) : files(f) {
-    initCurlOnce();
-    multi = curl_multi_init();
-  }
+  explicit Impl(const Files& f) : files(f) {}
 
   ~Impl() {
-    for (auto& [id, t] : active) curl_multi_remove_handle(multi, t->easy);
+    if (!multi) return;
+    for (auto& [id, t] : active) curl->multiRemoveHandle(multi, t->easy);
     active.clear();
-    curl_multi_cleanup(multi);
+    curl->multiCleanup(multi);
+  }
+
+  // Loads the library at the first request; false (with curlError set) when it cannot be.
+  bool ready() {
+    if (multi) return true;
+    if (!curl) curl = curlApi(&curlError);
+    if (curl) multi = curl->multiInit();
+    if (curl && !multi) curlError = "cannot start the HTTP client";
+    return multi != nullptr;
   }
 
   void fail(RequestId id, Completion cb, std::string why) {
@@ -162,42 +168,42 @@ struct Http::Impl {
       if (name.empty() || name.find(':') != std::string::npos || !headerIsClean(name) ||
           !headerIsClean(value))
         return "invalid header";
-      if (curl_strequal(name.c_str(), "Expect")) hasExpect = true;
+      if (curl->strequal(name.c_str(), "Expect")) hasExpect = true;
       std::string line = value.empty() ? name + ";" : name + ": " + value;
-      t.headers = curl_slist_append(t.headers, line.c_str());
+      t.headers = curl->slistAppend(t.headers, line.c_str());
     }
     // Without this curl waits for a "100 Continue" that many small servers never send.
-    if (!hasExpect) t.headers = curl_slist_append(t.headers, "Expect:");
+    if (!hasExpect) t.headers = curl->slistAppend(t.headers, "Expect:");
 
-    CURL* e = t.easy = curl_easy_init();
+    CURL* e = t.easy = curl->easyInit();
     if (!e) return "cannot create a transfer";
-    curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, req.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    curl->easySetopt(e, CURLOPT_URL, req.url.c_str());
+    curl->easySetopt(e, CURLOPT_PRIVATE, &t);
+    curl->easySetopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easySetopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
+    curl->easySetopt(e, CURLOPT_TIMEOUT_MS, req.totalTimeoutMs);
+    curl->easySetopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl->easySetopt(e, CURLOPT_WRITEDATA, &t);
+    curl->easySetopt(e, CURLOPT_HTTPHEADER, t.headers);
     if (t.onProgress) {
-      curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-      curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onTransferInfo);
-      curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+      curl->easySetopt(e, CURLOPT_NOPROGRESS, 0L);
+      curl->easySetopt(e, CURLOPT_XFERINFOFUNCTION, onTransferInfo);
+      curl->easySetopt(e, CURLOPT_XFERINFODATA, &t);
     }
     bool sendsBody = req.method == Method::Post || !req.body.empty();
-    if (req.method == Method::Delete) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
+    if (req.method == Method::Delete) curl->easySetopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
     if (sendsBody && req.method != Method::Get) {
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
-      curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, req.body.c_str());
+      curl->easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+      curl->easySetopt(e, CURLOPT_COPYPOSTFIELDS, req.body.c_str());
     } else if (req.method == Method::Get) {
-      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+      curl->easySetopt(e, CURLOPT_HTTPGET, 1L);
     }
     return {};
   }
@@ -206,13 +212,13 @@ struct Http::Impl {
     Response r;
     r.id = t.id;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = static_cast<int>(status);
     if (code != CURLE_OK) {
       r.isError = true;
       if (t.tooLarge) r.errorText = "reply larger than " + std::to_string(maxTextBytes) + " bytes";
       else if (t.writeFailed) r.errorText = "cannot write the downloaded file";
-      else r.errorText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+      else r.errorText = t.errorBuffer[0] ? t.errorBuffer : curl->easyStrerror(code);
     }
     if (t.file) {
       bool written = closeFile(t);
@@ -254,12 +260,12 @@ struct Http::Impl {
 
   void collectFinished() {
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = curl->multiInfoRead(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* raw = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+      curl->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
       CURLcode code = msg->data.result;
-      curl_multi_remove_handle(multi, msg->easy_handle);
+      curl->multiRemoveHandle(multi, msg->easy_handle);
       auto it = raw ? active.find(raw->id) : active.end();
       if (it == active.end()) continue;
       std::unique_ptr<Transfer> t = std::move(it->second);
@@ -281,13 +287,17 @@ RequestId Http::request(Request req, Completion onComplete, Progress onProgress)
   Impl& s = *impl_;
   RequestId id = s.nextId++;
   if (s.observer) s.observer(methodName(req.method), req.url);
-  auto t = std::make_unique<Transfer>();
+  if (!s.ready()) {
+    s.fail(id, std::move(onComplete), s.curlError);
+    return id;
+  }
+  auto t = std::make_unique<Transfer>(*s.curl);
   t->id = id;
   t->onComplete = std::move(onComplete);
   t->onProgress = std::move(onProgress);
   std::string why = s.configure(*t, req);
   if (why.empty() && req.saveTo) why = s.prepareFile(*t, *req.saveTo);
-  if (why.empty() && curl_multi_add_handle(s.multi, t->easy) != CURLM_OK)
+  if (why.empty() && s.curl->multiAddHandle(s.multi, t->easy) != CURLM_OK)
     why = "cannot start the transfer";
   if (!why.empty()) {
     s.fail(id, std::move(t->onComplete), std::move(why));
@@ -325,7 +335,7 @@ bool Http::cancel(RequestId id) {
   Impl& s = *impl_;
   bool found = false;
   if (auto it = s.active.find(id); it != s.active.end()) {
-    curl_multi_remove_handle(s.multi, it->second->easy);
+    s.curl->multiRemoveHandle(s.multi, it->second->easy);
     s.active.erase(it);
     found = true;
   }
@@ -344,7 +354,7 @@ void Http::poll() {
   Impl& s = *impl_;
   if (!s.active.empty()) {
     int running = 0;
-    curl_multi_perform(s.multi, &running);
+    s.curl->multiPerform(s.multi, &running);
     s.queueProgress();
     s.collectFinished();
   }

@@ -1,13 +1,12 @@
 #include "platform/net/zip.hpp"
 
-#include <zip.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "platform/files.hpp"
+#include "platform/net/zip_api.hpp"
 
 namespace fs = std::filesystem;
 
@@ -15,11 +14,14 @@ namespace platform::net {
 
 namespace {
 
+// Loaded by unzip before any archive is opened.
+const ZipApi& libzip() { return *zipApi(); }
+
 struct ArchiveCloser {
-  void operator()(zip_t* z) const { zip_discard(z); }
+  void operator()(zip_t* z) const { libzip().discard(z); }
 };
 struct EntryCloser {
-  void operator()(zip_file_t* f) const { zip_fclose(f); }
+  void operator()(zip_file_t* f) const { libzip().fclose(f); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
@@ -50,10 +52,10 @@ std::optional<fs::path> destinationOf(const fs::path& root, const std::string& n
   return resolved;
 }
 
-std::string zipError(zip_t* z) { return zip_strerror(z); }
+std::string zipError(zip_t* z) { return libzip().strerror(z); }
 
 std::optional<std::string> extractOne(zip_t* z, const Plan& p) {
-  Entry entry(zip_fopen_index(z, p.index, 0));
+  Entry entry(libzip().fopenIndex(z, p.index, 0));
   if (!entry) return "cannot open entry " + p.name + ": " + zipError(z);
   std::error_code ec;
   fs::create_directories(p.path.parent_path(), ec);
@@ -65,10 +67,10 @@ std::optional<std::string> extractOne(zip_t* z, const Plan& p) {
   bool ok = true;
   std::string why;
   for (;;) {
-    zip_int64_t n = zip_fread(entry.get(), buf, sizeof buf);
+    zip_int64_t n = libzip().fread(entry.get(), buf, sizeof buf);
     if (n < 0) {
       ok = false;
-      why = "damaged entry " + p.name + ": " + zip_file_strerror(entry.get());
+      why = "damaged entry " + p.name + ": " + libzip().fileStrerror(entry.get());
       break;
     }
     if (n == 0) break;
@@ -97,13 +99,14 @@ std::optional<std::string> extractOne(zip_t* z, const Plan& p) {
 
 UnzipResult unzip(const std::string& archivePath, const std::string& targetDir) {
   UnzipResult result;
+  if (!zipApi(&result.error)) return result;
   int err = 0;
-  Archive z(zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+  Archive z(libzip().open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
   if (!z) {
     zip_error_t ze;
-    zip_error_init_with_code(&ze, err);
-    result.error = "cannot open archive " + archivePath + ": " + zip_error_strerror(&ze);
-    zip_error_fini(&ze);
+    libzip().errorInitWithCode(&ze, err);
+    result.error = "cannot open archive " + archivePath + ": " + libzip().errorStrerror(&ze);
+    libzip().errorFini(&ze);
     return result;
   }
   std::error_code ec;
@@ -115,10 +118,10 @@ UnzipResult unzip(const std::string& archivePath, const std::string& targetDir) 
   }
 
   std::vector<Plan> plan;
-  zip_int64_t count = zip_get_num_entries(z.get(), 0);
+  zip_int64_t count = libzip().getNumEntries(z.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+    if (libzip().statIndex(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
         !(st.valid & ZIP_STAT_NAME)) {
       result.error = "unreadable entry " + std::to_string(i) + ": " + zipError(z.get());
       return result;

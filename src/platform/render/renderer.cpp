@@ -101,7 +101,9 @@ SDL_Texture* Renderer::upload(const TexturePtr& tex) {
 
 void Renderer::renderFrame() {
   if (!renderer_) return;
-  if (++frame_ % 60 == 0) sweep();
+  // Textures whose owners went last frame leave at once, so a change of picture or scene never
+  // holds two sets of them.
+  sweep();
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

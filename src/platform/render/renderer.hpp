@@ -67,7 +67,6 @@ class Renderer : public DrawContext {
   bool window_ = false;
   std::map<const Texture*, Resident> textures_;
   std::vector<Bounds> clips_;
-  int frame_ = 0;
 };
 
 }  // namespace platform
