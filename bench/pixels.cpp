@@ -110,6 +110,60 @@ void BM_BrushStampUpload(benchmark::State& state) {
 }
 BENCHMARK(BM_BrushStampUpload)->Arg(48)->Arg(64)->Arg(96);
 
+// The same stroke read against a plain memcpy of exactly the bytes each stamp changes: its
+// rectangle, one memcpy per row, rectangle after rectangle. The memcpys run between a second
+// pair of canvas-sized buffers that nothing else touches, so that each side finds its bytes as
+// its own previous batch left them. Counter: ratio = memcpy bandwidth / stamp-and-copy bandwidth.
+void BM_BrushStampUploadSameBytes(benchmark::State& state) {
+  const Bitmap stamp = brush(static_cast<int>(state.range(0)));
+  Canvas canvas(kWidth, kHeight, {40, 160, 90, 255});
+  canvas.takeDirty();
+  std::vector<uint8_t> texture(static_cast<size_t>(kWidth) * kHeight * 4);
+  const Bitmap plain(kWidth, kHeight, {40, 160, 90, 255});
+  std::vector<uint8_t> plainTexture(texture.size());
+  constexpr int kBatch = 64;
+  const size_t pitch = static_cast<size_t>(kWidth) * 4;
+  double stampTime = 0, memcpyTime = 0;
+  size_t bytes = 0;
+  float x = 40, y = 40, dx = 10;
+  for (auto _ : state) {
+    Rect rects[kBatch];
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      canvas.stamp(stamp, x, y, 1, 1, 0, 1, BlendFactors::erase());
+      rects[i] = canvas.takeDirty();
+      const Rect& r = rects[i];
+      copyRegion(canvas.bitmap(), r, texture.data() + r.y * pitch + r.x * 4, pitch);
+      bytes += static_cast<size_t>(r.w) * r.h * 4;
+      x += dx;
+      if (x > kWidth - 40 || x < 40) {
+        dx = -dx;
+        y += 10;
+      }
+    }
+    const auto t1 = Clock::now();
+    for (const Rect& r : rects) {
+      for (int row = r.y; row < r.y + r.h; ++row) {
+        const size_t at = row * pitch + r.x * 4;
+        std::memcpy(plainTexture.data() + at, plain.data() + at, static_cast<size_t>(r.w) * 4);
+      }
+    }
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    if (y > kHeight - 60) {
+      canvas.clear({40, 160, 90, 255});
+      canvas.takeDirty();
+      y = 40;
+    }
+    stampTime += seconds(t1 - t0);
+    memcpyTime += seconds(t2 - t1);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  state.counters["ratio"] = memcpyTime / stampTime;
+  state.counters["us_per_stamp"] = stampTime * 1e6 / (static_cast<double>(state.iterations()) * kBatch);
+}
+BENCHMARK(BM_BrushStampUploadSameBytes)->Arg(48)->Arg(64)->Arg(96);
+
 // Time of one run divided by one frame (1/60 s): below 1 meets the target.
 void reportFrameShare(benchmark::State& state, Clock::time_point start) {
   const double perRun = seconds(Clock::now() - start) / static_cast<double>(state.iterations());

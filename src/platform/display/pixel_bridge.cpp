@@ -5,6 +5,7 @@
 #include "platform/display/image.hpp"
 #include "platform/pixels/effects.hpp"
 #include "platform/pixels/mask.hpp"
+#include "platform/pixels/row_copy.hpp"
 
 namespace platform {
 
@@ -26,8 +27,9 @@ void copyRect(const pixels::Bitmap& from, Texture& to, const pixels::Rect& r) {
   int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
   int x1 = std::min(to.width, r.x + r.w), y1 = std::min(to.height, r.y + r.h);
   if (x1 <= x0 || y1 <= y0) return;
-  for (int y = y0; y < y1; ++y)
-    std::memcpy(to.pixel(x0, y), from.row(y) + static_cast<size_t>(x0) * 4, static_cast<size_t>(x1 - x0) * 4);
+  pixels::copyRows(to.pixel(x0, y0), static_cast<size_t>(to.width) * 4,
+                   from.row(y0) + static_cast<size_t>(x0) * 4, from.pitch(),
+                   static_cast<size_t>(x1 - x0) * 4, y1 - y0);
   to.touch({x0, y0, x1 - x0, y1 - y0});
 }
 

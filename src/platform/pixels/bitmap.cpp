@@ -10,6 +10,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/pixels/row_copy.hpp"
+
 namespace platform::pixels {
 
 namespace {
@@ -137,11 +139,8 @@ bool savePng(const Bitmap& bitmap, const std::string& path, std::string* reason)
 Rect copyRegion(const Bitmap& src, Rect r, uint8_t* out, size_t outPitch) {
   r = r.intersected(src.bounds());
   if (r.empty()) return {};
-  const size_t rowBytes = static_cast<size_t>(r.w) * 4;
-  for (int y = 0; y < r.h; ++y) {
-    std::memcpy(out + outPitch * static_cast<size_t>(y),
-                src.row(r.y + y) + static_cast<size_t>(r.x) * 4, rowBytes);
-  }
+  copyRows(out, outPitch, src.row(r.y) + static_cast<size_t>(r.x) * 4, src.pitch(),
+           static_cast<size_t>(r.w) * 4, r.h);
   return r;
 }
 

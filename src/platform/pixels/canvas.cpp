@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/pixels/erase.hpp"
 #include "platform/pixels/sampling.hpp"
 
 namespace platform::pixels {
@@ -31,8 +32,13 @@ Rect Canvas::draw(const Bitmap& image, int x, int y, const BlendFactors& factors
   if (image.empty() || !finite(alpha)) return {};
   const Rect target = Rect{x, y, image.width(), image.height()}.intersected(bitmap_.bounds());
   if (target.empty()) return {};
-  const Blender blender(factors);
   const uint32_t a = alphaByte(alpha);
+  if (factors == BlendFactors::erase()) {
+    eraseStamp(bitmap_, image, target, target.x - x, target.y - y, a);
+    dirty_.add(target);
+    return target;
+  }
+  const Blender blender(factors);
   for (int row = 0; row < target.h; ++row) {
     const uint8_t* src = image.row(target.y - y + row) + 4 * static_cast<size_t>(target.x - x);
     uint8_t* dst = bitmap_.row(target.y + row) + 4 * static_cast<size_t>(target.x);
