@@ -58,7 +58,9 @@ void findPicture(const Json& node, Box& box) {
 }
 
 std::vector<std::string> game(const std::string& dir, const std::string& script) {
-  return {PELLOMAR_BINARY, "--headless", "--script", script, "--out", dir + "/out", "--data", dir + "/data"};
+  // A fixed seed: the same covers and shows in every session.
+  return {PELLOMAR_BINARY, "--headless", "--script",    script,   "--out",
+          dir + "/out",    "--data",     dir + "/data", "--seed", "7"};
 }
 
 Box pictureBox(const std::string& dir) {
@@ -137,11 +139,13 @@ void BM_PeakMemoryOfTenPictures(benchmark::State& state) {
     state.SetIterationTime(run.seconds);
   }
   int won = picturesWon(dir);
-  if (!run.ok || won < kPictures) state.SkipWithError("the session did not win ten pictures");
+  bool ok = run.ok && won == kPictures;
+  // A failed session keeps its folder (script, events, screenshots) for a look.
+  if (!ok) state.SkipWithError(("the session did not win ten pictures; see " + dir).c_str());
   state.counters["peak_mb"] = run.peakMb;
   state.counters["empty_sdl_mb"] = empty.peakMb;
   state.counters["pictures_won"] = won;
-  fs::remove_all(dir);
+  if (ok) fs::remove_all(dir);
 }
 BENCHMARK(BM_PeakMemoryOfTenPictures)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
