@@ -1,111 +1,151 @@
-// Peak memory of a headless session through ten pictures of the scratch game, each rubbed free
-// with a moving stroke and its show watched to the end. The session runs in a child process (this
-// program again, with a flag) so that its peak resident set size is its own; an empty SDL
-// program's peak is reported beside it.
+// Peak memory of a headless session through ten pictures of the scratch game: the program runs
+// a script that taps play, chooses the first picture, rubs each picture with a moving stroke
+// that sweeps it row by row until it is won, takes a screenshot while the show flies, and taps
+// the next arrow once it is back. The figure is the child process's own peak resident set size;
+// an empty SDL program's peak is reported beside it.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
 
-#include "engines/scratch/Manager.hpp"
-#include "platform/particles/particles_service.hpp"
-#include "platform/render/renderer.hpp"
+#include "platform/files.hpp"
+#include "platform/json.hpp"
 #include "scratch_support.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engines::scratch::Manager;
+using platform::Json;
 
 std::string self;
 constexpr int kPictures = 10;
-constexpr int kRenderEvery = 60;   // frames: once a second of the run's clock uploads every texture in use
-constexpr float kStrokeStep = 12;  // content units a finger moves in one frame
+constexpr double kTapPlay = 3000, kTapPicture = 3600, kInGame = 3800;
+constexpr float kPlayX = 160, kPlayY = 370, kPictureX = 80, kPictureY = 140;  // phone profile
+constexpr float kNextX = 284, kNextY = 285;
+constexpr double kFrameMs = 17;
+constexpr double kArrowsBackMs = 4500;  // after the last move: the arrows return 4 s after the win
 
-// The session's own process: answers 0 when every picture was won.
-int tenPictures(const std::string& dir) {
-  auto run = bench::phoneRun(dir + "/data", 11);
-  auto& rt = run->runtime();
-  auto& manager = run->use<Manager>();
-  auto frame = [&] {
-    rt.step();
-    if (rt.frameCount() % kRenderEvery == 0) rt.renderer().renderFrame();
-  };
-  auto touch = [&](const char* phase, float x, float y) {
-    platform::RawEvent e;
-    e.kind = "touch";
-    e.phase = phase;
-    e.finger = 1;
-    e.x = x;
-    e.y = y;
-    rt.post(e);
-    frame();
-  };
-  int won = 0;
-  for (int id = 1; id <= kPictures; ++id) {
-    // Each picture gets a game layer of its own, as each game scene does.
-    auto layer = platform::newGroup(&rt.display().sceneLayer());
-    if (bench::showPicture(*run, layer, id).width <= 0) break;
-    frame();
-    // Rows one cell high, left to right then back, until the progress grid calls the win.
-    platform::Bounds b = manager.picture()->contentBounds();
-    float rowHeight = (b.yMax - b.yMin) / 10;
-    touch("began", b.xMin + 2, b.yMin + rowHeight / 2);
-    for (int row = 0; row < 10 && !manager.isWon(); ++row) {
-      float y = b.yMin + rowHeight * (static_cast<float>(row) + 0.5f);
-      bool right = row % 2 == 0;
-      for (float t = 0; t <= 1.0f && !manager.isWon(); t += kStrokeStep / (b.xMax - b.xMin)) {
-        float x = right ? b.xMin + 2 + t * (b.xMax - b.xMin - 4) : b.xMax - 2 - t * (b.xMax - b.xMin - 4);
-        touch("moved", x, y);
-      }
-    }
-    touch("ended", b.xMax - 2, b.yMax - 2);
-    if (manager.isWon()) ++won;
-    // The voice, the name and the show, then the next arrow: this picture goes.
-    for (int i = 0; i < 6 * 60; ++i) frame();
-    manager.destroy();
-    layer->removeSelf();
-    frame();
+struct Box {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return right <= left || bottom <= top; }
+};
+
+class Script {
+ public:
+  Script& line(Json step) {
+    text += step.dump() + "\n";
+    return *this;
   }
-  rt.renderer().renderFrame();
-  std::ifstream status("/proc/self/status");
-  std::string line, hwm;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) hwm = line.substr(6);
-  std::printf("won %d\nresident_textures %zu\nlog_entries %zu\nVmHWM %s\n", won, rt.renderer().residentTextures(),
-              rt.log().entries().size(), hwm.c_str());
-  return won == kPictures ? 0 : 3;
+  Script& tap(double at, float x, float y) { return line({{"at", at}, {"tap", {x, y}}}); }
+  Script& touch(double at, const char* phase, float x, float y) {
+    return line({{"at", at}, {"touch", phase}, {"id", 7}, {"x", x}, {"y", y}});
+  }
+  std::string text;
+};
+
+// The shown picture's box in a dump of the game scene.
+void findPicture(const Json& node, Box& box) {
+  std::string image = node.value("image", "");
+  if (box.empty() && image.size() > 10 && image.compare(image.size() - 10, 10, "/level.png") == 0) {
+    auto& b = node.at("bounds");
+    box = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+  }
+  if (auto* kids = platform::member(node, "children"))
+    for (auto& k : *kids) findPicture(k, box);
 }
 
-// A word's value in the child's report, 0 when absent.
-double reported(const std::string& file, const std::string& word) {
-  std::ifstream in(file);
-  std::string w;
-  double v = 0;
-  while (in >> w)
-    if (w == word && in >> v) return v;
-  return 0;
+std::vector<std::string> game(const std::string& dir, const std::string& script) {
+  // A fixed seed: the same covers and shows in every session.
+  return {PELLOMAR_BINARY, "--headless", "--script",    script,   "--out",
+          dir + "/out",    "--data",     dir + "/data", "--seed", "7"};
+}
+
+Box pictureBox(const std::string& dir) {
+  Script probe;
+  probe.tap(kTapPlay, kPlayX, kPlayY).tap(kTapPicture, kPictureX, kPictureY);
+  probe.line({{"at", kInGame}, {"dump", "probe.json"}}).line({{"at", kInGame + 100}, {"quit", true}});
+  std::ofstream(dir + "/probe.jsonl") << probe.text;
+  Box box;
+  if (!bench::runChild(game(dir, dir + "/probe.jsonl")).ok) return box;
+  auto text = platform::readFileBytes(dir + "/out/probe.json");
+  if (auto dump = text ? platform::parseJson(*text) : std::nullopt) findPicture(*dump, box);
+  return box;
+}
+
+// One stroke over the picture, row by row and turning at each end, a move per frame through
+// each cell's middle and its right or left edge, then the finger lifted. Answers its end time.
+double rub(Script& s, const Box& b, double t) {
+  float cw = (b.right - b.left) / 10, ch = (b.bottom - b.top) / 10;
+  s.touch(t, "began", b.left + cw / 2, b.top + ch / 2);
+  for (int row = 0; row < 10; ++row)
+    for (int i = 0; i < 10; ++i) {
+      int column = row % 2 == 0 ? i : 9 - i;
+      float y = b.top + (static_cast<float>(row) + 0.5f) * ch;
+      float x = b.left + (static_cast<float>(column) + 0.5f) * cw;
+      float edge = row % 2 == 0 ? x + cw / 2 - 1 : x - cw / 2 + 1;
+      s.touch(t += kFrameMs, "moved", x, y);
+      s.touch(t += kFrameMs, "moved", edge, y);
+    }
+  s.touch(t += kFrameMs, "ended", b.right - cw / 2, b.bottom - ch / 2);
+  return t;
+}
+
+std::string session(const Box& box) {
+  Script s;
+  s.tap(kTapPlay, kPlayX, kPlayY).tap(kTapPicture, kPictureX, kPictureY);
+  double t = kInGame;
+  for (int k = 1; k <= kPictures; ++k) {
+    t = rub(s, box, t);
+    // The show flies about four seconds after the win; the screenshot draws it.
+    s.line({{"at", t + 4200}, {"shot", "picture-" + std::to_string(k) + ".png"}});
+    t += kArrowsBackMs;
+    if (k < kPictures) s.tap(t, kNextX, kNextY);
+    t += 200;
+  }
+  s.line({{"at", t}, {"quit", true}});
+  return s.text;
+}
+
+// The pictures whose voice was heard, each counted once: the voice follows the win.
+int picturesWon(const std::string& dir) {
+  std::ifstream in(dir + "/out/events.jsonl");
+  std::string line;
+  std::set<std::string> voices;
+  while (std::getline(in, line)) {
+    auto e = platform::parseJson(line);
+    if (e && e->value("kind", "") == "sound" && e->value("what", "") == "start" &&
+        e->value("file", "").find("/voice_") != std::string::npos)
+      voices.insert(e->value("file", ""));
+  }
+  return static_cast<int>(voices.size());
 }
 
 void BM_PeakMemoryOfTenPictures(benchmark::State& state) {
   std::string dir = bench::freshDir("memory");
-  std::string report = dir + "/report.txt";
-  bench::ChildRun session, empty;
-  for (auto _ : state) {
-    session = bench::runChild({self, "--ten-pictures", dir}, report);
-    empty = bench::runChild({self, "--empty-sdl-program"});
-    state.SetIterationTime(session.seconds);
+  Box box = pictureBox(dir);
+  if (box.empty()) {
+    state.SkipWithError("the game scene shows no picture");
+    fs::remove_all(dir);
+    return;
   }
-  if (!session.ok) state.SkipWithError("the session did not win all ten pictures");
-  state.counters["peak_mb"] = session.peakMb;
+  std::ofstream(dir + "/session.jsonl") << session(box);
+  bench::ChildRun run, empty;
+  for (auto _ : state) {
+    run = bench::runChild(game(dir, dir + "/session.jsonl"));
+    empty = bench::runChild({self, "--empty-sdl-program"});
+    state.SetIterationTime(run.seconds);
+  }
+  int won = picturesWon(dir);
+  bool ok = run.ok && won == kPictures;
+  // A failed session keeps its folder (script, events, screenshots) for a look.
+  if (!ok) state.SkipWithError(("the session did not win ten pictures; see " + dir).c_str());
+  state.counters["peak_mb"] = run.peakMb;
   state.counters["empty_sdl_mb"] = empty.peakMb;
-  state.counters["pictures_won"] = reported(report, "won");
-  state.counters["resident_textures"] = reported(report, "resident_textures");
-  fs::remove_all(dir);
+  state.counters["pictures_won"] = won;
+  if (ok) fs::remove_all(dir);
 }
 BENCHMARK(BM_PeakMemoryOfTenPictures)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -113,7 +153,6 @@ BENCHMARK(BM_PeakMemoryOfTenPictures)->UseManualTime()->Unit(benchmark::kMillise
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--empty-sdl-program") == 0) return bench::emptySdlProgram();
-  if (argc > 2 && std::strcmp(argv[1], "--ten-pictures") == 0) return tenPictures(argv[2]);
   self = fs::canonical("/proc/self/exe").string();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
