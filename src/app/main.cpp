@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/scenes.hpp"
 #include "app/template.hpp"
 #include "tamsel/PackageHandler.hpp"
 #include "tamsel/analytics/analytics.hpp"
@@ -50,6 +51,7 @@ Main::Main(platform::Run& run) : run_(run) {
   rt.scenes().recycleOnSceneChange = true;
   prepareModules();
   applyStartState();
+  registerScenes(run);
   installListeners();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // main: the start-up script, run once after config. Its first load prepares the framework's
-// modules in their fixed order, installs the run's listeners (system events, resizing, errors
-// no code caught, and in the simulator the screen-capture key) and enters the first scene:
+// modules in their fixed order, registers the game's scenes, installs the run's listeners
+// (system events, resizing, errors no code caught, and in the simulator the screen-capture
+// key) and enters the first scene:
 // "scenes.splash" on a device, "scenes.menu" in the simulator; on Android at the first resize
 // or 500 ms after start, whichever comes first.
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/main.hpp"
+#include "app/template.hpp"
 #include "platform/display/text.hpp"
 #include "scenario.hpp"
 #include "tamsel/configuration/state.hpp"
@@ -76,14 +77,16 @@ TEST(StartUp, TheSimulatorPretendsToBeGoogleAndOpensTheMenuWithMusic) {
 
 TEST(StartUp, AResizeBeforeTheTimerEntersTheFirstSceneOnceAndLaterResizesOnlyRefresh) {
   Scenario s;
+  int hooked = 0;
   s.play(R"(
 {"at": 200, "resize": [750, 1334]}
 {"at": 900, "resize": [1334, 750]}
 {"at": 1200, "quit": true}
-)");
+)", [&](platform::Run& run) { run.use<app::Template>().onResize = [&] { ++hooked; }; });
   auto scenes = s.scenes();
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_NEAR(scenes[0].second, 200, 17);
+  EXPECT_EQ(hooked, 2);  // the game's hook after each resize; the cancelled timer never ran it
   EXPECT_FALSE(s.run().use<app::Main>().startTimerPending());
   auto& g = s.run().use<tamsel::Globals>();
   EXPECT_GT(g.w, g.h);  // the second resize refreshed the screen globals
