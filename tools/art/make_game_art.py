@@ -2,7 +2,7 @@
 """Draws every picture, figure and button of the scratch game into resources/.
 
 Run from anywhere: /usr/bin/python3 tools/art/make_game_art.py [--only GROUP ...]
-Groups: pictures, shows, splash, scene, icons. Needs python3-cairo and python3-pil; pngquant and
+Groups: pictures, shows, splash, scene. Needs python3-cairo and python3-pil; pngquant and
 optipng make the files smaller when they are installed."""
 import argparse
 import json
@@ -112,29 +112,15 @@ def make_scene():
         output.save(RES, rel, backdrops.pattern(kind), PICTURE_W, PICTURE_H)
 
 
-def make_icons():
-    ui = NAMES["uiConfig"]
-    plates = {"yellow": ui_art.plate("#ffc21f"), "blue": ui_art.plate("#2f8cff"),
-              "grey": ui_art.plate("#a9b0c2"), "red": ui_art.plate("#ff3b4e"),
-              "shadow": ui_art.plate_shadow, "sticker": ui_art.sticker, "circle_small": ui_art.circle_small}
-    symbols = {"settings": ui_art.gear_symbol, "star": ui_art.star_symbol(), "play": ui_art.play_symbol,
-               "arrow_left": ui_art.arrow_symbol(-1), "close": ui_art.close_symbol, "tick": ui_art.tick_symbol,
-               "puzzle": ui_art.puzzle_symbol, "yellow_star": ui_art.big_star("#ffd21f", True),
-               "grey_star": ui_art.big_star("#c9ced9", True), "star_shadow": ui_art.star_shadow}
-    for table, drawings in (("icon_bg", plates), ("icon_fg", symbols)):
-        for key, rel in ui[table].items():
-            output.save(RES, ui["baseDir"] + rel, scaled(drawings[key], 128), 128, 128)
-
-
 def scaled(draw, size):
     return shows.scaled(draw, size)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--only", nargs="*", choices=["pictures", "shows", "splash", "scene", "icons"])
+    parser.add_argument("--only", nargs="*", choices=["pictures", "shows", "splash", "scene"])
     args = parser.parse_args()
-    groups = set(args.only or ["pictures", "shows", "splash", "scene", "icons"])
+    groups = set(args.only or ["pictures", "shows", "splash", "scene"])
     content = json.load(open(os.path.join(ROOT, "tools", "content", "pictures.json")))
     if "pictures" in groups:
         make_pictures([p["name"] for p in content["pictures"]])
@@ -144,8 +130,6 @@ def main():
         make_splash()
     if "scene" in groups:
         make_scene()
-    if "icons" in groups:
-        make_icons()
     total = sum(os.path.getsize(p) for p in output.written)
     print("wrote %d files, %.1f KiB" % (len(output.written), total / 1024))
 
