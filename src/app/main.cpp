@@ -52,6 +52,10 @@ Main::Main(platform::Run& run) : run_(run) {
   prepareModules();
   applyStartState();
   registerScenes(run);
+  if (!startScene_.empty()) {
+    if (rt.scenes().isRegistered(startScene_)) firstScene_ = startScene_;
+    else rt.console("main: --start-scene names no scene: " + startScene_ + "; starting with " + firstScene_);
+  }
   installListeners();
 }
 
@@ -90,6 +94,8 @@ void Main::applyStartState() {
   if (globals.onSimulator) run_.use<tamsel::SystemInfo>().simulate("google");
   rt.backQuits = globals.onAndroid;
   firstScene_ = globals.onSimulator ? "scenes.menu" : "scenes.splash";
+  if (!rt.options().startScene.empty() && rt.system().profile().environment == "simulator")
+    startScene_ = rt.options().startScene;
 
   auto& ui = run_.use<tamsel::ui::UI>();
   ui.refreshGlobalScreenCoordinates();

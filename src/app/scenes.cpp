@@ -4,6 +4,7 @@
 #include "engines/scratch/engine.hpp"
 #include "engines/scratch/scenes/game.hpp"
 #include "engines/scratch/scenes/level.hpp"
+#include "scenes/gallery.hpp"
 #include "scenes/menu.hpp"
 #include "scenes/more_games.hpp"
 #include "scenes/splash.hpp"
@@ -24,6 +25,7 @@ void registerScenes(platform::Run& run) {
   add<scenes::Splash>(run, "scenes.splash");
   add<scenes::Menu>(run, "scenes.menu");
   scenes::registerMoreGamesScene(run);
+  scenes::registerGalleryScenes(run);
   add<engines::scratch::scenes::Level>(run, "engines.scratch.scenes.level");
   add<engines::scratch::scenes::Game>(run, "engines.scratch.scenes.game");
   auto& modules = run.use<tamsel::ui::EngineModules>();

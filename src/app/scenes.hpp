@@ -7,7 +7,8 @@ namespace app {
 
 // Registers "scenes.splash", "scenes.more_games", "scenes.menu", "engines.scratch.scenes.level" and
 // "engines.scratch.scenes.game", defines the "scratch" engine module and routes the row's
-// taps through engines.engine_selector. Safe to call more than once.
+// taps through engines.engine_selector. In the simulator it also registers "scenes.gallery" and
+// its hosts. Safe to call more than once.
 void registerScenes(platform::Run& run);
 
 }  // namespace app
