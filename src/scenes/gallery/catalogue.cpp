@@ -29,6 +29,13 @@ namespace scenes::gallery {
 
 const std::vector<Entry>& catalogue() {
   static const std::vector<Entry> entries = {
+      GALLERY_HOST(push_drag, "Push and drag", "Toolkit"),
+      GALLERY_HOST(gestures, "Gestures", "Toolkit"),
+      GALLERY_HOST(glitter, "Glitter", "Toolkit"),
+      GALLERY_HOST(emitter, "Emitter", "Toolkit"),
+      GALLERY_HOST(trays, "Trays", "Toolkit"),
+      GALLERY_HOST(promotion_panel, "Promotion panel", "Promotion"),
+      GALLERY_HOST(daily_picture, "Daily picture", "Promotion"),
   };
   return entries;
 }
