@@ -54,7 +54,11 @@ Main::Main(platform::Run& run) : run_(run) {
   registerScenes(run);
   if (!startScene_.empty()) {
     if (rt.scenes().isRegistered(startScene_)) firstScene_ = startScene_;
-    else rt.console("main: --start-scene names no scene: " + startScene_ + "; starting with " + firstScene_);
+    else {
+      std::string line = "--start-scene names no scene: " + startScene_ + "; starting with " + firstScene_;
+      std::fprintf(stderr, "pellomar: %s\n", line.c_str());
+      rt.console("main: " + line);
+    }
   }
   installListeners();
 }

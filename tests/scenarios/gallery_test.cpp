@@ -7,6 +7,7 @@
 
 #include "scenario.hpp"
 #include "scenes/gallery/catalogue.hpp"
+#include "support/fixture_files.hpp"
 
 using scenario::Json;
 using scenario::Scenario;
@@ -93,14 +94,16 @@ TEST(Gallery, KeyGOnTheMenuOpensItAndEveryHostReturnsOnTheBackKey) {
 
 TEST(Gallery, TheFirstButtonOpensItsHostAndGalleryBackReturns) {
   const auto& entries = scenes::gallery::catalogue();
-  if (entries.empty()) GTEST_SKIP() << "the catalogue lists no host yet";
+  ASSERT_FALSE(entries.empty());
   Scenario s;
   s.play(Script().key(1000, "g").dump(1200, "gallery.json").quit(1300).text);
-  auto* button = scenario::find(s.dump("gallery.json"), scenes::gallery::buttonName(entries.front().id));
+  Json gallery = s.dump("gallery.json");
+  auto* button = scenario::find(gallery, scenes::gallery::buttonName(entries.front().id));
   ASSERT_TRUE(button);
   auto [bx, by] = scenario::centre(*button);
   s.play(Script().key(1000, "g").tap(1200, bx, by).dump(1500, "host.json").quit(1600).text);
-  auto* back = scenario::find(s.dump("host.json"), "gallery_back");
+  Json host = s.dump("host.json");
+  auto* back = scenario::find(host, "gallery_back");
   ASSERT_TRUE(back);
   auto [kx, ky] = scenario::centre(*back);
   s.play(Script().key(1000, "g").tap(1200, bx, by).tap(1500, kx, ky).quit(1800).text);

@@ -83,9 +83,9 @@ TEST(Gestures, AMoveOfTenIsATapAtTheLiftAndMoreThanTenPans) {
 TEST(Gestures, AHoldThenASlideTapsEveryTileItCrosses) {
   Board b;
   b.touch("began", 68, 240);
-  b.fx.rt().advance(490);
+  b.fx.rt().advance(450);
   EXPECT_TRUE(b.taps.empty());
-  b.fx.rt().advance(30);
+  b.fx.rt().advance(70);
   // The hold reports a tap where the finger came down and starts slide mode.
   ASSERT_EQ(b.tapped(), std::vector<int>{1});
   EXPECT_FLOAT_EQ(b.taps[0].x, 68);

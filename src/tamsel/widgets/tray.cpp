@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kTweenTag = "tamsel.widgets.tray";
 
-int indexOf(const platform::DisplayObject& o) { return o.fields.value("objectIndex", 0); }
+int insertionNumber(const platform::DisplayObject& o) { return o.fields.value("objectIndex", 0); }
 
 }  // namespace
 
@@ -97,10 +97,10 @@ platform::Point Tray::purge(const platform::ObjectPtr& obj) {
   }
   const bool horizontal = axis_ == Axis::Horizontal;
   const float shift = settings_.margin + (horizontal ? scaledWidth(*obj) : scaledHeight(*obj));
-  const int removed = indexOf(*obj);
+  const int removed = insertionNumber(*obj);
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   for (auto& o : objects_) {
-    if (indexOf(*o) <= removed) continue;
+    if (insertionNumber(*o) <= removed) continue;
     // Each object goes to its own place, counted from where its earlier shifts end rather than
     // from where a running shift has got to, so two quick removals cannot leave an overlap.
     float settled = o->fields.value("_settled", horizontal ? o->x : o->y);

@@ -16,7 +16,8 @@ namespace gallery_testing {
 struct GalleryFixture {
   explicit GalleryFixture(testing_support::RunOptions o = {}) : f(std::move(o)) {
     app::boot(f.run());
-    rt().advance(100);
+    // The simulator pretends to be Android: the menu comes at the first resize or after 500 ms.
+    rt().advance(600);
   }
   platform::Run& run() { return f.run(); }
   platform::Runtime& rt() { return f.rt(); }

@@ -5,6 +5,7 @@
 #include "gallery_fixture.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/particles/particles_service.hpp"
+#include "support/fixture_files.hpp"
 #include "tamsel/toast.hpp"
 
 using gallery_testing::GalleryFixture;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/display/image.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/particles/params.hpp"
 #include "platform/particles/particles_service.hpp"
 #include "support/fixture_files.hpp"
@@ -24,8 +27,41 @@ using ui_testing::UiFixture;
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// Mirrors `real` into `copy` by links, except along the path `rel`, whose folders are made for
+// real so that the file at its end can be the test's own.
+void linkAllBut(const fs::path& real, const fs::path& copy, const fs::path& rel) {
+  fs::create_directories(copy);
+  fs::path head = *rel.begin();
+  for (auto& e : fs::directory_iterator(real))
+    if (e.path().filename() != head) fs::create_symlink(e.path(), copy / e.path().filename());
+  fs::path rest = rel.lexically_relative(head);
+  if (rest.empty() || rest == ".") return;
+  if (fs::is_directory(real / head)) linkAllBut(real / head, copy / head, rest);
+  else fs::create_directories(copy / head);
+}
+
+// The game's resources with a glitter piece of the test's own (a white 40 x 40 square), so the
+// burst does not depend on the art in the resource folder.
+std::string glitterResources(const testing_support::TempDir& dir) {
+  const fs::path glitter = "assets/game/Particles/glitter.png";
+  linkAllBut(PELLOMAR_RESOURCE_DIR, dir.path(), glitter);
+  platform::Texture white(40, 40);
+  std::fill(white.rgba.begin(), white.rgba.end(), 255);
+  platform::saveTexturePng(white, (fs::path(dir.path()) / glitter).string());
+  return dir.path();
+}
+
+testing_support::RunOptions withGlitter(const testing_support::TempDir& dir) {
+  testing_support::RunOptions o;
+  o.resourceDir = glitterResources(dir);
+  return o;
+}
+
 struct ParticlesTest : ::testing::Test {
-  UiFixture fx;
+  testing_support::TempDir resources;
+  UiFixture fx{withGlitter(resources)};
   ParticlesTest() {
     fx.f.run().use<tamsel::imageresources::ImageResources>().init(
         fx.f.run().use<tamsel::configuration::App>().getImageConfig());
