@@ -1,5 +1,7 @@
 #include "scenes/gallery.hpp"
 
+#include <algorithm>
+
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
 #include "scenes/gallery/catalogue.hpp"
@@ -12,7 +14,7 @@ namespace scenes {
 namespace {
 
 constexpr float kBarHeight = gallery::Host::kBarHeight, kRowHeight = 48, kRowGap = 8, kHeadingHeight = 34;
-constexpr float kSide = 16, kTitleSize = 24, kLabelSize = 18, kHeadingSize = 16, kBackSize = 40;
+constexpr float kMaxRowWidth = 440, kSide = 16, kTitleSize = 24, kLabelSize = 18, kHeadingSize = 16, kBackSize = 40;
 constexpr const char* kBarColour = "#2E3B55";
 constexpr const char* kBackgroundColour = "#F3EFE6";
 constexpr const char* kButtonColour = "#4A7FC1";
@@ -38,12 +40,13 @@ void Gallery::create(platform::SceneEvent&) {
   options.bottomPadding = 2 * kRowGap;
   scroll_ = platform::widgets::newScrollView(run_.runtime(), options, view.get());
 
-  float y = 0, width = g.w - 2 * kSide;
+  // Buttons keep a readable width on wide screens, centred in the list.
+  float y = 0, width = std::min(g.w - 2 * kSide, kMaxRowWidth), left = (g.w - width) / 2;
   std::string section;
   for (const auto& entry : gallery::catalogue()) {
     if (entry.section != section) {
       section = entry.section;
-      auto heading = platform::newText(nullptr, section, kSide, y + kHeadingHeight / 2, fonts.defaultFont, kHeadingSize);
+      auto heading = platform::newText(nullptr, section, left, y + kHeadingHeight / 2, fonts.defaultFont, kHeadingSize);
       heading->anchorX = 0;
       heading->setFillColor(0.3f, 0.3f, 0.35f);
       scroll_->insert(heading);
@@ -51,7 +54,7 @@ void Gallery::create(platform::SceneEvent&) {
     }
     auto button = platform::newGroup();
     button->name = gallery::buttonName(entry.id);
-    button->x = kSide + width / 2;
+    button->x = left + width / 2;
     button->y = y + kRowHeight / 2;
     auto plate = platform::newRoundedRect(button.get(), 0, 0, width, kRowHeight, 10);
     plate->fill = platform::paintFromHex(kButtonColour);

@@ -42,7 +42,7 @@ void Host::create(platform::SceneEvent&) {
   std::string label = id();
   for (auto& e : catalogue())
     if (e.id == label) label = e.label;
-  platform::newText(view.get(), label, g.centerX, g.topSide + kBarHeight / 2, fonts.defaultFont, kTitleSize);
+  auto title = platform::newText(view.get(), label, g.centerX, g.topSide + kBarHeight / 2, fonts.defaultFont, kTitleSize);
   auto back = ui.createIconButton(std::string("arrow_left"), std::string("blue"),
                                   [this](platform::Event&) { goBack(); }, kButtonSize, kButtonSize);
   back->name = "gallery_back";
@@ -56,8 +56,9 @@ void Host::create(platform::SceneEvent&) {
 
   platform::Bounds area{g.leftSide, g.topSide + kBarHeight, g.rightSide, g.bottomSide - 32};
   build(*view, area);
-  // The bar and its button stay above the demo.
+  // The bar, its title and its button stay above the demo.
   bar->toFront();
+  title->toFront();
   back->toFront();
 }
 

@@ -39,9 +39,9 @@ class PromotionPanelHost : public Host {
     panel->name = "promotion_panel";
     view.insert(panel);
     if (panel->numChildren() == 0)
-      note("no house ad to show (the maker's server is not set or gave none)");
+      note("no house ad: no maker's server is set");
     else
-      note("the panel opens the app's page or the more-games scene");
+      note("the panel opens a store page or more games");
   }
 
  private:
