@@ -24,9 +24,9 @@ TEST(PuzzlePiecePersist, PiecesKeepTheirPlaceAndProgressIsTheWholePart) {
   p.savePieceData("pkg", 1, 6, piece(5, true));
   p.savePieceData("pkg", 1, 6, piece(3, true, 99));
   const Json& pieces = (*p.getDataForLevel(1, "pkg"))["pieces"];
-  ASSERT_EQ(pieces.size(), 3u);
-  EXPECT_EQ(pieces[1]["id"], 3) << "a piece saved again keeps its first place";
-  EXPECT_EQ(pieces[1]["x"], 99) << "and holds only its latest values";
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0]["id"], 3) << "a piece saved again keeps its first place";
+  EXPECT_EQ(pieces[0]["x"], 99) << "and holds only its latest values";
   EXPECT_EQ(p.getProgressForLevel(1, "pkg"), std::optional(std::pair{33, 6}));
   for (int id = 6; id <= 8; ++id) p.savePieceData("pkg", 1, 6, piece(id, true));
   EXPECT_EQ(p.getProgressForLevel(1, "pkg"), std::optional(std::pair{83, 6})) << "5 of 6: the whole part, not rounded";
