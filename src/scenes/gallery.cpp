@@ -78,7 +78,7 @@ void Gallery::create(platform::SceneEvent&) {
 }
 
 void Gallery::show(platform::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != platform::ScenePhase::Did) return;
   unsubscribe();
   back_ = tamsel::ui::makeKeyCallback([this] {
     run_.runtime().scenes().gotoScene(kMenu);
@@ -88,7 +88,7 @@ void Gallery::show(platform::SceneEvent& e) {
 }
 
 void Gallery::hide(platform::SceneEvent& e) {
-  if (e.phase == "will") unsubscribe();
+  if (e.phase == platform::ScenePhase::Will) unsubscribe();
 }
 
 void Gallery::destroy(platform::SceneEvent&) {

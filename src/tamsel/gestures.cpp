@@ -78,7 +78,7 @@ void Gestures::newTouch(const Settings& settings) {
   if (settings.slide) pan->slideEnabled = true;
   std::weak_ptr<TouchRecord> weakRecord = record;
   std::weak_ptr<platform::DisplayObject> weakObject = settings.object;
-  settings.object->addEventListener("touch", [this, weakRecord, weakObject](platform::Event& e) {
+  settings.object->addEventListener(platform::EventType::Touch, [this, weakRecord, weakObject](platform::Event& e) {
     auto r = weakRecord.lock();
     auto o = weakObject.lock();
     return r && o && onTouch(*o, *r, e);
@@ -89,16 +89,16 @@ bool Gestures::onTouch(platform::DisplayObject& object, TouchRecord& r, platform
   auto panObject = r.panObject.lock();
   auto pan = panObject ? lookup(pans_, panObject.get()) : nullptr;
   if (!pan) return false;
-  if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began) {
     touchDown(object, r, *pan, *panObject, e);
     return true;
   }
-  bool lifted = e.phase == "ended" || e.phase == "cancelled";
+  bool lifted = e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled;
   if (r.hasFocus) {
-    if (e.phase == "moved") move(r, *pan, *panObject, e);
+    if (e.phase == platform::TouchPhase::Moved) move(r, *pan, *panObject, e);
     else if (lifted) lift(object, r, *pan, e);
   } else if (pan->type == "slide") {
-    if (e.phase == "moved") {
+    if (e.phase == platform::TouchPhase::Moved) {
       // Later moves reach whatever lies under the finger, so each object it passes reports.
       releaseFocus();
       if (r.onTap) r.onTap(object, e.x, e.y);

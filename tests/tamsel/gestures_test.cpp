@@ -42,7 +42,7 @@ struct Board {
     }
   }
   Gestures& gestures() { return fx.f.run().use<Gestures>(); }
-  void touch(const std::string& phase, float x, float y, int finger = 1) { fx.touch(phase, x, y, finger); }
+  void touch(platform::TouchPhase phase, float x, float y, int finger = 1) { fx.touch(phase, x, y, finger); }
   std::vector<int> tapped() const {
     std::vector<int> out;
     for (auto& t : taps) out.push_back(t.tile);
@@ -60,10 +60,10 @@ TEST(Gestures, AMoveOfTenIsATapAtTheLiftAndMoreThanTenPans) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
     Board b;
-    b.touch("began", 160, 240);
-    b.touch("moved", 160 + c.dx / 2, 240 + c.dy / 2);
-    b.touch("moved", 160 + c.dx, 240 + c.dy);
-    b.touch("ended", 160 + c.dx, 240 + c.dy);
+    b.touch(platform::TouchPhase::Began, 160, 240);
+    b.touch(platform::TouchPhase::Moved, 160 + c.dx / 2, 240 + c.dy / 2);
+    b.touch(platform::TouchPhase::Moved, 160 + c.dx, 240 + c.dy);
+    b.touch(platform::TouchPhase::Ended, 160 + c.dx, 240 + c.dy);
     if (c.tap) {
       ASSERT_EQ(b.taps.size(), 1u);
       EXPECT_EQ(b.taps[0].tile, 2);
@@ -82,7 +82,7 @@ TEST(Gestures, AMoveOfTenIsATapAtTheLiftAndMoreThanTenPans) {
 
 TEST(Gestures, AHoldThenASlideTapsEveryTileItCrosses) {
   Board b;
-  b.touch("began", 68, 240);
+  b.touch(platform::TouchPhase::Began, 68, 240);
   b.fx.rt().advance(450);
   EXPECT_TRUE(b.taps.empty());
   b.fx.rt().advance(70);
@@ -90,8 +90,8 @@ TEST(Gestures, AHoldThenASlideTapsEveryTileItCrosses) {
   ASSERT_EQ(b.tapped(), std::vector<int>{1});
   EXPECT_FLOAT_EQ(b.taps[0].x, 68);
   EXPECT_EQ(b.gestures().panState(*b.board)->type, "slide");
-  for (float x : {80.0f, 130.0f, 160.0f, 220.0f, 252.0f}) b.touch("moved", x, 240);
-  b.touch("ended", 252, 240);
+  for (float x : {80.0f, 130.0f, 160.0f, 220.0f, 252.0f}) b.touch(platform::TouchPhase::Moved, x, 240);
+  b.touch(platform::TouchPhase::Ended, 252, 240);
   std::vector<int> order;
   for (int t : b.tapped())
     if (order.empty() || order.back() != t) order.push_back(t);
@@ -102,30 +102,30 @@ TEST(Gestures, AHoldThenASlideTapsEveryTileItCrosses) {
 
   // The slide ended over tile 3, so tile 1 never saw its finger lift; it still takes a tap.
   b.taps.clear();
-  b.touch("began", 68, 240);
-  b.touch("ended", 68, 240);
+  b.touch(platform::TouchPhase::Began, 68, 240);
+  b.touch(platform::TouchPhase::Ended, 68, 240);
   EXPECT_EQ(b.tapped(), std::vector<int>{1});
 
   // Held and lifted without moving: the hold's tap only, and slide mode ends.
   b.taps.clear();
-  b.touch("began", 160, 240);
+  b.touch(platform::TouchPhase::Began, 160, 240);
   b.fx.rt().advance(520);
-  b.touch("ended", 160, 240);
+  b.touch(platform::TouchPhase::Ended, 160, 240);
   EXPECT_EQ(b.tapped(), std::vector<int>{2});
   EXPECT_TRUE(b.gestures().panState(*b.board)->type.empty());
 }
 
 TEST(Gestures, CancelEndsSlideModeAtOnce) {
   Board b;
-  b.touch("began", 68, 240);
+  b.touch(platform::TouchPhase::Began, 68, 240);
   b.fx.rt().advance(520);
-  b.touch("moved", 70, 240);
+  b.touch(platform::TouchPhase::Moved, 70, 240);
   b.taps.clear();
   b.gestures().cancel(*b.tiles[0]);
   EXPECT_TRUE(b.gestures().panState(*b.board)->type.empty());
-  b.touch("moved", 160, 240);
-  b.touch("moved", 252, 240);
-  b.touch("ended", 252, 240);
+  b.touch(platform::TouchPhase::Moved, 160, 240);
+  b.touch(platform::TouchPhase::Moved, 252, 240);
+  b.touch(platform::TouchPhase::Ended, 252, 240);
   EXPECT_TRUE(b.taps.empty());
 }
 
@@ -145,21 +145,21 @@ TEST(Gestures, TwoFingersZoomAboutTheirCentre) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Board b;
-    b.touch("began", c.a0, 240, 1);
-    b.touch("began", c.b0, 240, 2);
+    b.touch(platform::TouchPhase::Began, c.a0, 240, 1);
+    b.touch(platform::TouchPhase::Began, c.b0, 240, 2);
     EXPECT_EQ(b.gestures().record(*b.tiles[1])->touchState, "zoom");
-    b.touch("moved", c.a1, 240, 1);
-    b.touch("moved", c.b1, 240, 2);
+    b.touch(platform::TouchPhase::Moved, c.a1, 240, 1);
+    b.touch(platform::TouchPhase::Moved, c.b1, 240, 2);
     ASSERT_TRUE(std::isfinite(b.board->xScale));
     EXPECT_NEAR(b.board->xScale, c.scale, 1e-4);
     EXPECT_NEAR(b.board->yScale, c.scale, 1e-4);
     EXPECT_NEAR(b.board->x, c.boardX, 1e-3);
     EXPECT_NEAR(b.board->y, 240, 1e-3);
     // One finger lifted: the other is idle and neither pans nor taps.
-    b.touch("ended", c.b1, 240, 2);
+    b.touch(platform::TouchPhase::Ended, c.b1, 240, 2);
     float x = b.board->x;
-    b.touch("moved", c.a1 - 60, 240, 1);
-    b.touch("ended", c.a1 - 60, 240, 1);
+    b.touch(platform::TouchPhase::Moved, c.a1 - 60, 240, 1);
+    b.touch(platform::TouchPhase::Ended, c.a1 - 60, 240, 1);
     EXPECT_FLOAT_EQ(b.board->x, x);
     EXPECT_TRUE(b.taps.empty());
     EXPECT_FALSE(b.gestures().record(*b.tiles[1])->hasFocus);

@@ -36,7 +36,7 @@ class DailyPictureHost : public Host {
     auto plate = platform::newRoundedRect(give_.get(), 0, 0, 200, 44, 10);
     plate->fill = platform::paintFromHex("#5DA271");
     platform::newText(give_.get(), "give the picture", 0, 0, fonts.defaultFont, 18);
-    give_->addEventListener("tap", [this](platform::Event&) {
+    give_->addEventListener(platform::EventType::Tap, [this](platform::Event&) {
       if (daily_ && daily_->canShow()) {
         daily_->rewardDailyFreeLevel();
         note("picture given");

@@ -34,7 +34,7 @@ class EmitterHost : public Host {
     auto config = run_.runtime().files().loadTable(kRegistry, platform::Folder::Resource);
     if (config) run_.use<tamsel::particles::Particles>().init(*config);
     else note(std::string("cannot read ") + kRegistry);
-    pad->addEventListener("tap", [this](platform::Event& e) {
+    pad->addEventListener(platform::EventType::Tap, [this](platform::Event& e) {
       auto emitter = run_.use<tamsel::particles::Particles>().newEmitter(kEvent);
       if (!emitter) {
         note(std::string("no emitter for ") + kEvent);

@@ -28,7 +28,7 @@ class GlitterHost : public Host {
     auto group = platform::newGroup(&view);
     group->name = "glitter_group";
     std::weak_ptr<platform::Group> weak = group;
-    pad->addEventListener("tap", [this, weak](platform::Event& e) {
+    pad->addEventListener(platform::EventType::Tap, [this, weak](platform::Event& e) {
       auto g = weak.lock();
       if (!g) return false;
       platform::Point at = g->contentToLocal(e.x, e.y);

@@ -63,7 +63,7 @@ void Host::create(platform::SceneEvent&) {
 }
 
 void Host::show(platform::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != platform::ScenePhase::Did) return;
   unsubscribe();
   back_ = tamsel::ui::makeKeyCallback([this] {
     goBack();
@@ -74,7 +74,7 @@ void Host::show(platform::SceneEvent& e) {
 }
 
 void Host::hide(platform::SceneEvent& e) {
-  if (e.phase != "will") return;
+  if (e.phase != platform::ScenePhase::Will) return;
   unsubscribe();
   run_.runtime().invokeVoid([this] { cleanUp(); });
   if (tweens_) tweens_->cancel();

@@ -27,7 +27,7 @@ class PromotionPanelHost : public Host {
     auto plate = platform::newRoundedRect(gate_.get(), 0, 0, 200, 44, 10);
     plate->fill = platform::paintFromHex("#4A7FC1");
     gateText_ = platform::newText(gate_.get(), "", 0, 0, fonts.defaultFont, 18);
-    gate_->addEventListener("tap", [this](platform::Event&) {
+    gate_->addEventListener(platform::EventType::Tap, [this](platform::Event&) {
       auto& state = run_.use<tamsel::configuration::State>();
       state.useParentGate(!platform::truthy(state.isUsingParentGate()));
       showGate();

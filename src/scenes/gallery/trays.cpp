@@ -77,10 +77,10 @@ class TraysHost : public Host {
   void onItem(const platform::ObjectPtr& item, const std::shared_ptr<tamsel::widgets::Tray>& tray, platform::Event& e) {
     if (!item || !tray || !board_) return;
     auto& input = run_.runtime().input();
-    if (e.phase == "began") {
+    if (e.phase == platform::TouchPhase::Began) {
       input.setFocus(item, e.id);
       item->fields["isFocus"] = true;
-    } else if (e.phase == "moved" && item->fields.value("_isDragging", false) && tray->isInBar(*item)) {
+    } else if (e.phase == platform::TouchPhase::Moved && item->fields.value("_isDragging", false) && tray->isInBar(*item)) {
       platform::Point at = tray->purge(item);
       platform::Point local = board_->contentToLocal(at.x, at.y);
       board_->insert(item);
@@ -90,7 +90,7 @@ class TraysHost : public Host {
       line << item->name << " out at " << std::lround(at.x) << ", " << std::lround(at.y);
       note(line.str());
       follow(item, e.x - at.x, e.y - at.y);
-    } else if (e.phase == "ended" || e.phase == "cancelled") {
+    } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
       input.setFocus(nullptr, e.id);
       item->fields["isFocus"] = false;
       item->fields["_isDragging"] = false;
@@ -100,14 +100,14 @@ class TraysHost : public Host {
   void follow(const platform::ObjectPtr& item, float offX, float offY) {
     std::weak_ptr<platform::DisplayObject> weak = item;
     auto* input = &run_.runtime().input();
-    item->addEventListener("touch", [weak, input, offX, offY](platform::Event& e) mutable {
+    item->addEventListener(platform::EventType::Touch, [weak, input, offX, offY](platform::Event& e) mutable {
       auto o = weak.lock();
       if (!o) return false;
-      if (e.phase == "began") {
+      if (e.phase == platform::TouchPhase::Began) {
         input->setFocus(o, e.id);
         offX = e.x - o->localToContent(0, 0).x;
         offY = e.y - o->localToContent(0, 0).y;
-      } else if (e.phase == "moved") {
+      } else if (e.phase == platform::TouchPhase::Moved) {
         platform::Point local = o->parent() ? o->parent()->contentToLocal(e.x - offX, e.y - offY)
                                             : platform::Point{e.x - offX, e.y - offY};
         o->x = local.x;

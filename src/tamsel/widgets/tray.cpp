@@ -30,7 +30,7 @@ void Tray::add(const platform::ObjectPtr& obj, ObjectTouch touch) {
   place(*obj, previous);
   insert(obj);
   std::weak_ptr<platform::DisplayObject> weak = obj;
-  auto id = obj->addEventListener("touch", [this, weak, touch = std::move(touch)](platform::Event& e) {
+  auto id = obj->addEventListener(platform::EventType::Touch, [this, weak, touch = std::move(touch)](platform::Event& e) {
     return route(weak, touch, e);
   });
   listeners_.push_back({obj, id});
@@ -43,12 +43,12 @@ bool Tray::isInBar(const platform::DisplayObject& obj) const { return obj.fields
 bool Tray::route(const std::weak_ptr<platform::DisplayObject>& weak, const ObjectTouch& touch, platform::Event& e) {
   auto o = weak.lock();
   if (!o) return true;
-  if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began) {
     if (touch) touch(e);
     return true;
   }
   if (!o->fields.value("isFocus", false)) return true;
-  if (e.phase == "moved") {
+  if (e.phase == platform::TouchPhase::Moved) {
     float dx = std::fabs(e.x - e.xStart), dy = std::fabs(e.y - e.yStart);
     float along = axis_ == Axis::Horizontal ? dx : dy, across = axis_ == Axis::Horizontal ? dy : dx;
     bool dragging = o->fields.value("_isDragging", false);
@@ -56,7 +56,7 @@ bool Tray::route(const std::weak_ptr<platform::DisplayObject>& weak, const Objec
       // The same finger now scrolls the tray: the object sees its touch end.
       if (touch) {
         platform::Event end = e;
-        end.phase = "ended";
+        end.phase = platform::TouchPhase::Ended;
         touch(end);
       }
       run_.runtime().input().setFocus(nullptr, e.id);
@@ -66,7 +66,7 @@ bool Tray::route(const std::weak_ptr<platform::DisplayObject>& weak, const Objec
     }
     if (across > kAcrossThreshold && !dragging) o->fields["_isDragging"] = true;
     if (o->fields.value("isFocus", false) && o->fields.value("_isDragging", false) && touch) touch(e);
-  } else if (e.phase == "cancelled" || (e.phase == "ended" && isInBar(*o))) {
+  } else if (e.phase == platform::TouchPhase::Cancelled || (e.phase == platform::TouchPhase::Ended && isInBar(*o))) {
     if (touch) touch(e);
   }
   return true;

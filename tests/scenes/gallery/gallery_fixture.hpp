@@ -31,16 +31,16 @@ struct GalleryFixture {
     rt().advance(50);
   }
   void key(const std::string& name) {
-    rt().key(name, "down");
-    rt().key(name, "up");
+    rt().key(name, platform::KeyPhase::Down);
+    rt().key(name, platform::KeyPhase::Up);
   }
   // One finger event through the real dispatcher (content units).
-  void touch(const std::string& phase, float x, float y, int finger = 1) {
+  void touch(platform::TouchPhase phase, float x, float y, int finger = 1) {
     rt().input().touch(phase, finger, x, y, rt().now());
   }
   void tap(float x, float y, int finger = 1) {
-    touch("began", x, y, finger);
-    touch("ended", x, y, finger);
+    touch(platform::TouchPhase::Began, x, y, finger);
+    touch(platform::TouchPhase::Ended, x, y, finger);
   }
   // The first object on the stage with that name, depth first, or nullptr.
   platform::DisplayObject* find(const std::string& name) { return find(stage(), name); }

@@ -52,10 +52,10 @@ struct TrayWorld {
     tray->add(item, [this, weak](platform::Event& e) {
       auto o = weak.lock();
       auto& input = fx.rt().input();
-      if (e.phase == "began") {
+      if (e.phase == platform::TouchPhase::Began) {
         input.setFocus(o, e.id);
         o->fields["isFocus"] = true;
-      } else if (e.phase == "moved" && o->fields.value("_isDragging", false) && tray->isInBar(*o)) {
+      } else if (e.phase == platform::TouchPhase::Moved && o->fields.value("_isDragging", false) && tray->isInBar(*o)) {
         platform::Point at = tray->purge(o);
         purgedAt.push_back(at);
         platform::Point local = board->contentToLocal(at.x, at.y);
@@ -63,18 +63,18 @@ struct TrayWorld {
         o->x = local.x;
         o->y = local.y;
         float offX = e.x - at.x, offY = e.y - at.y;
-        o->addEventListener("touch", [o = o.get(), offX, offY, &input](platform::Event& m) {
-          if (m.phase == "moved") {
+        o->addEventListener(platform::EventType::Touch, [o = o.get(), offX, offY, &input](platform::Event& m) {
+          if (m.phase == platform::TouchPhase::Moved) {
             o->x = m.x - offX;
             o->y = m.y - offY;
-          } else if (m.phase != "began") {
+          } else if (m.phase != platform::TouchPhase::Began) {
             input.setFocus(nullptr, m.id);
             o->fields["isFocus"] = false;
             o->fields["_isDragging"] = false;
           }
           return true;
         });
-      } else if (e.phase == "ended" || e.phase == "cancelled") {
+      } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
         input.setFocus(nullptr, e.id);
         o->fields["isFocus"] = false;
         o->fields["_isDragging"] = false;
@@ -87,9 +87,9 @@ struct TrayWorld {
   void drag(size_t i, float along, float across, bool lift = true) {
     auto c = centreOf(*items[i]);
     float dx = horizontal() ? along : across, dy = horizontal() ? across : along;
-    fx.touch("began", c.x, c.y);
-    fx.touch("moved", c.x + dx, c.y + dy);
-    if (lift) fx.touch("ended", c.x + dx, c.y + dy);
+    fx.touch(platform::TouchPhase::Began, c.x, c.y);
+    fx.touch(platform::TouchPhase::Moved, c.x + dx, c.y + dy);
+    if (lift) fx.touch(platform::TouchPhase::Ended, c.x + dx, c.y + dy);
   }
   float alongOf(const platform::DisplayObject& o) const { return horizontal() ? o.x : o.y; }
   float sizeOf(const platform::DisplayObject& o) const {
@@ -121,23 +121,23 @@ TEST(Trays, TheAlongTestComesFirstThenAMoveAcrossPullsOut) {
         EXPECT_EQ(w.items[1]->parent(), w.board.get());
         float fx = before.x + (w.horizontal() ? c.along : c.across) + 30;
         float fy = before.y + (w.horizontal() ? c.across : c.along) - 40;
-        w.fx.touch("moved", fx, fy);
+        w.fx.touch(platform::TouchPhase::Moved, fx, fy);
         auto now = w.centreOf(*w.items[1]);
         EXPECT_NEAR(now.x, before.x + 30, 1e-3);
         EXPECT_NEAR(now.y, before.y - 40, 1e-3);
-        w.fx.touch("ended", fx, fy);
+        w.fx.touch(platform::TouchPhase::Ended, fx, fy);
       } else if (c.along > 20) {
         // The same finger scrolls the tray from here on; the item stays in its place.
         auto c1 = w.centreOf(*w.items[1]);
         float fx = c1.x + (w.horizontal() ? -80 : 0), fy = c1.y + (w.horizontal() ? 0 : -80);
-        w.fx.touch("moved", fx, fy);
+        w.fx.touch(platform::TouchPhase::Moved, fx, fy);
         auto pos = w.tray->contentPosition();
         EXPECT_LT(w.horizontal() ? pos.x : pos.y, -40);
-        w.fx.touch("ended", fx, fy);
+        w.fx.touch(platform::TouchPhase::Ended, fx, fy);
         EXPECT_TRUE(w.tray->isInBar(*w.items[1]));
         EXPECT_FALSE(w.items[1]->fields.value("isFocus", true));
       } else {
-        w.fx.touch("ended", before.x + 20, before.y + 10);
+        w.fx.touch(platform::TouchPhase::Ended, before.x + 20, before.y + 10);
       }
     }
 }

@@ -18,16 +18,16 @@ platform::ListenerId PushButton::addBehavior(const platform::ObjectPtr& target, 
   if (!target) return 0;
   platform::Runtime* rt = &run_.runtime();
   std::weak_ptr<platform::DisplayObject> weak = target;
-  return target->addEventListener("touch", [rt, weak, s = std::move(settings)](platform::Event& e) {
+  return target->addEventListener(platform::EventType::Touch, [rt, weak, s = std::move(settings)](platform::Event& e) {
     auto t = weak.lock();
     if (!t) return true;
-    if (e.phase == "began") {
+    if (e.phase == platform::TouchPhase::Began) {
       rt->input().setFocus(t, e.id);
       t->fields["isFocus"] = true;
       t->fields["isPressed"] = true;
       if (s.onPress) s.onPress(*t, e);
       play(*rt, s.pressSound);
-    } else if (flag(*t, "isFocus") && (e.phase == "ended" || e.phase == "cancelled")) {
+    } else if (flag(*t, "isFocus") && (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled)) {
       if (t->contentBounds().contains(e.x, e.y)) {
         play(*rt, s.pushSound);
         if (s.onPush) s.onPush(*t, e);

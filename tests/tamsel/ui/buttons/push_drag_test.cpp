@@ -29,28 +29,28 @@ struct Target {
 
 TEST(PushButton, PushesOnlyWhenTheTouchEndsWithinTheBoundsEdgesIncluded) {
   struct Case {
-    const char* phase;
+    platform::TouchPhase phase;
     float x, y;
     std::vector<std::string> calls;
   } cases[] = {
-      {"ended", 170, 250, {"press", "push", "release"}},
-      {"ended", 210, 290, {"press", "push", "release"}},     // the corner of the bounds
-      {"ended", 210.5f, 240, {"press", "release"}},          // just outside
-      {"ended", 40, 100, {"press", "release"}},
-      {"cancelled", 160, 240, {"press", "push", "release"}},  // a cancel inside counts too
+      {platform::TouchPhase::Ended, 170, 250, {"press", "push", "release"}},
+      {platform::TouchPhase::Ended, 210, 290, {"press", "push", "release"}},     // the corner of the bounds
+      {platform::TouchPhase::Ended, 210.5f, 240, {"press", "release"}},          // just outside
+      {platform::TouchPhase::Ended, 40, 100, {"press", "release"}},
+      {platform::TouchPhase::Cancelled, 160, 240, {"press", "push", "release"}},  // a cancel inside counts too
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.phase << " at " << c.x << ", " << c.y);
+    SCOPED_TRACE(testing::Message() << platform::toString(c.phase) << " at " << c.x << ", " << c.y);
     Target t;
     PushSettings s;
     s.onPress = t.note("press");
     s.onPush = t.note("push");
     s.onRelease = t.note("release");
     t.fx.f.run().use<PushButton>().addBehavior(t.target, s);
-    t.fx.touch("began", 160, 240);
+    t.fx.touch(platform::TouchPhase::Began, 160, 240);
     EXPECT_TRUE(t.field("isPressed"));
     EXPECT_TRUE(t.field("isFocus"));
-    t.fx.touch("moved", c.x, c.y);
+    t.fx.touch(platform::TouchPhase::Moved, c.x, c.y);
     t.fx.touch(c.phase, c.x, c.y);
     EXPECT_EQ(t.calls, c.calls);
     EXPECT_FALSE(t.field("isPressed"));
@@ -62,10 +62,10 @@ TEST(PushButton, PushesOnlyWhenTheTouchEndsWithinTheBoundsEdgesIncluded) {
 TEST(PushButton, WithoutCallbacksItStillConsumesAndTracksThePress) {
   Target t;
   t.fx.f.run().use<PushButton>().addBehavior(t.target, {});
-  t.fx.touch("began", 160, 240);
+  t.fx.touch(platform::TouchPhase::Began, 160, 240);
   EXPECT_TRUE(t.field("isPressed"));
-  t.fx.touch("moved", 170, 240);
-  t.fx.touch("ended", 170, 240);
+  t.fx.touch(platform::TouchPhase::Moved, 170, 240);
+  t.fx.touch(platform::TouchPhase::Ended, 170, 240);
   EXPECT_FALSE(t.field("isPressed"));
   // The tap synthesised after the release is another event; the touch phases never got through.
   for (auto& p : t.beneath) EXPECT_EQ(p, "tap");
@@ -84,14 +84,14 @@ TEST(DragButton, FollowsTheFingerFromTheMarkTakenAfterOnStart) {
     EXPECT_TRUE(o.fields.value("isPressed", false));  // still pressed while onEnd runs
   };
   t.fx.f.run().use<DragButton>().addBehavior(t.target, s);
-  t.fx.touch("began", 150, 230);
+  t.fx.touch(platform::TouchPhase::Began, 150, 230);
   EXPECT_FLOAT_EQ(t.target->fields["markX"].get<float>(), 160);
   EXPECT_FLOAT_EQ(t.target->fields["markY"].get<float>(), 190);
-  t.fx.touch("moved", 180, 260);  // the finger is now outside where the target went: focus holds
+  t.fx.touch(platform::TouchPhase::Moved, 180, 260);  // the finger is now outside where the target went: focus holds
   EXPECT_FLOAT_EQ(t.target->x, 190);
   EXPECT_FLOAT_EQ(t.target->y, 220);
-  t.fx.touch("moved", 100, 300);
-  t.fx.touch("ended", 100, 300);
+  t.fx.touch(platform::TouchPhase::Moved, 100, 300);
+  t.fx.touch(platform::TouchPhase::Ended, 100, 300);
   EXPECT_FLOAT_EQ(t.target->x, 110);  // it stays where the finger left it
   EXPECT_FLOAT_EQ(t.target->y, 260);
   EXPECT_EQ(t.calls, (std::vector<std::string>{"start", "end"}));
