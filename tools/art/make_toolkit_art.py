@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the older toolkit's art: the layouts of the pause panel, the settings pages and the
-reward notice (packed with tools/sheets/pack_sheet.py), the code-drawn popups' background and
-close button, the rectangular difficulty buttons, the reward figures and their sheet, and the
+reward notice (packed with tools/sheets/pack_sheet.py), the code-drawn popups' background, the
+rectangular difficulty buttons, the reward figures and their sheet, and the
 pack picker demo's icons.
 
 Usage: /usr/bin/python3 tools/art/make_toolkit_art.py [--only layouts|pictures] [--layers DIR]
@@ -63,7 +63,6 @@ def make_layouts(layer_root):
 
 def make_pictures():
     write_picture("assets/popup_background.png", P.popup_background, *P.BACKGROUND)
-    write_picture("assets/close.png", P.close_button, 64, 64)
     for colour in ("green", "blue", "grey"):
         write_picture(f"tamsel/ui/assets/rectangle_button_{colour}.png", P.rectangle_button(colour), 240, 90)
     for name, (draw, side) in P.REWARDS.items():

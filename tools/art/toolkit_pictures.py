@@ -1,5 +1,5 @@
 """The loose pictures of the older toolkit, each drawn on a design square or box in units: the
-code-drawn popups' background and close button, the rectangular difficulty buttons, the reward
+code-drawn popups' background (their close button is tools/art/paint_art.py's), the rectangular difficulty buttons, the reward
 figures and their sheet, and the pack icons of the pack picker demo."""
 import math
 
@@ -15,15 +15,6 @@ def popup_background(art):
     """A cream panel with a stitched border."""
     w, h = BACKGROUND
     W.panel(art, (10, 10, w - 10, h - 22), "cream", radius=40)
-
-
-def close_button(art):
-    """A small red round button in the middle of its square: the code-drawn popups lay the square
-    over the corner of their background, where only the round part may show."""
-    body = shape(Circle(32, 31, 11.5))
-    art.sticker(body, "red", outline=2.6, lip=1.8, gloss=0.35, shadow=(1.5, 1.2, 0.28))
-    cross = ui_icons.close().fitted(ui_icons.UNITS, 32, 30.5, 24)
-    art.sticker(cross, "white", outline=1.8, lip=0.6, gloss=0)
 
 
 def rectangle_button(colour):
