@@ -1,6 +1,7 @@
 """The loose pictures of the older toolkit, each drawn on a design square or box in units: the
-code-drawn popups' background (their close button is tools/art/paint_art.py's), the rectangular difficulty buttons, the reward
-figures and their sheet, and the pack icons of the pack picker demo."""
+code-drawn popups' background (their close button is tools/art/paint_art.py's), the
+rectangular difficulty buttons, the reward figures and their sheet, and the pack icons of the
+pack picker demo."""
 import math
 
 import ui_icons
