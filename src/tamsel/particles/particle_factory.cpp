@@ -58,6 +58,8 @@ void ParticleFactory::initiateReward(Reward& particle, platform::Group* group,
 
   // The callback of the reward started last answers for every reward's particles.
   particle.params.onTouch = [this, &logger](kit_::ParticleTouch& touch) {
+    // A touch is its first phase; the particle ends there, so no later phase can reach it.
+    if (touch.phase != "began") return false;
     logger.log("Particle destroyed");
     touch.end = true;
     if (auto callback = callback_) callback(touch);
@@ -115,6 +117,8 @@ void ParticleFactory::startEmitter(const std::string& name, const BurstParams& p
   run_.use<Logger>().log("startEmitter");
   auto& kit = this->kit();
   if (!kit.findEmitter(name)) return;
+  // Also without a reward running, a burst must be stepped to be seen.
+  kit.startAnimation();
   kit.moveEmitter(name, params.x, params.y);
   if (params.color) {
     if (auto c = platform::parseColor(*params.color)) {
