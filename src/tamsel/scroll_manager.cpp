@@ -89,7 +89,7 @@ MultiScrollView::Row& MultiScrollView::makeRow(const std::string& name, const pl
   row.overlay->name = "overlay_" + name;
   std::weak_ptr<ScrollView> rowView = row.view, pageView = page;
   platform::Run* run = &run_;
-  row.overlay->addEventListener("touch", [run, rowView, pageView](platform::Event& e) {
+  row.overlay->addEventListener(platform::EventType::Touch, [run, rowView, pageView](platform::Event& e) {
     return overlayListener(*run, e, rowView, pageView);
   });
   row.view->insert(row.overlay);
@@ -105,7 +105,7 @@ void MultiScrollView::addObjectFor(const std::string& name, const platform::Obje
   obj->fields["hScroll"] = name;
   std::weak_ptr<ScrollView> rowView = row.view, pageView = page;
   platform::Run* run = &run_;
-  obj->addEventListener("touch", [run, rowView, pageView, onEvent = std::move(onEvent)](platform::Event& e) {
+  obj->addEventListener(platform::EventType::Touch, [run, rowView, pageView, onEvent = std::move(onEvent)](platform::Event& e) {
     return onObjectTouch(*run, e, rowView, pageView, onEvent);
   });
   float width = shownWidth(*obj);
@@ -125,11 +125,11 @@ bool MultiScrollView::touch(platform::Run& run, platform::Event& e, const std::w
   auto& logger = run.use<Logger>();
   auto& input = run.runtime().input();
   bool overlay = onEvent == nullptr;
-  if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began) {
     logger.log(ScrollManager::kTag, overlay ? "touch overlay began" : "touch began");
     self->fields["isFocus"] = true;
     input.setFocus(self, e.id);
-  } else if (e.phase == "moved") {
+  } else if (e.phase == platform::TouchPhase::Moved) {
     auto rowView = row.lock();
     if (!rowView) return true;
     std::shared_ptr<ScrollView> to;
@@ -141,7 +141,7 @@ bool MultiScrollView::touch(platform::Run& run, platform::Event& e, const std::w
       self->fields["isFocus"] = false;
       input.handOver(e, to);
     }
-  } else if (e.phase == "ended") {
+  } else if (e.phase == platform::TouchPhase::Ended) {
     logger.log(ScrollManager::kTag, overlay ? "touch overlay ended" : "touch ended");
     self->fields["isFocus"] = false;
     input.setFocus(nullptr, e.id);

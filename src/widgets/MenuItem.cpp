@@ -33,17 +33,17 @@ std::shared_ptr<platform::Image> MenuItem::create(const std::shared_ptr<platform
   tile->y = desc.y;
   std::weak_ptr<platform::Image> weak = tile;
   // Every tile hands over to the view of the tile made last, as the picker has one view.
-  tile->addEventListener("touch", [this, weak, callback = std::move(callback)](platform::Event& e) {
+  tile->addEventListener(platform::EventType::Touch, [this, weak, callback = std::move(callback)](platform::Event& e) {
     auto self = weak.lock();
     if (!self) return true;
-    if (e.phase == "moved") {
+    if (e.phase == platform::TouchPhase::Moved) {
       if (std::fabs(e.x - e.xStart) > kSideways || std::fabs(e.y - e.yStart) > kUpDown) {
         auto& input = run_.runtime().input();
         input.setFocus(nullptr, e.id);
         self->fields["isFocus"] = false;
         if (auto view = parent_.lock()) input.handOver(e, view);
       }
-    } else if (e.phase == "ended") {
+    } else if (e.phase == platform::TouchPhase::Ended) {
       if (callback) callback(self);
     }
     return true;

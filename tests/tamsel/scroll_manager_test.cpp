@@ -25,9 +25,9 @@ struct ScrollPage : ::testing::Test {
   platform::Point centre(const platform::ObjectPtr& o) { return o->localToContent(0, 0); }
   // A finger from p moved by (dx, dy) in steps, then lifted.
   void drag(platform::Point p, float dx, float dy) {
-    fx.touch("began", p.x, p.y);
-    for (int i = 1; i <= 4; ++i) fx.touch("moved", p.x + dx * i / 4, p.y + dy * i / 4);
-    fx.touch("ended", p.x + dx, p.y + dy);
+    fx.touch(platform::TouchPhase::Began, p.x, p.y);
+    for (int i = 1; i <= 4; ++i) fx.touch(platform::TouchPhase::Moved, p.x + dx * i / 4, p.y + dy * i / 4);
+    fx.touch(platform::TouchPhase::Ended, p.x + dx, p.y + dy);
     fx.rt().advance(1000);
   }
 };
@@ -46,14 +46,14 @@ TEST_F(ScrollPage, AMoveBeyondTenUnitsGoesToTheRowSidewaysOrToThePage) {
     auto& row = page->rows.at("farm");
     auto object = row.view->objects()[2];
     platform::Point p = centre(object);
-    fx.touch("began", p.x, p.y);
-    for (int i = 1; i <= 4; ++i) fx.touch("moved", p.x + c.dx * i / 4, p.y + c.dy * i / 4);
+    fx.touch(platform::TouchPhase::Began, p.x, p.y);
+    for (int i = 1; i <= 4; ++i) fx.touch(platform::TouchPhase::Moved, p.x + c.dx * i / 4, p.y + c.dy * i / 4);
     // Handed over, the row or the page follows the finger from here on.
     EXPECT_EQ(row.view->isDragging(), c.rowMoves) << c.dx << "," << c.dy;
     EXPECT_EQ(page->page->isDragging(), c.pageMoves) << c.dx << "," << c.dy;
     float further = c.rowMoves || c.pageMoves ? 3 : 1;
-    fx.touch("moved", p.x + further * c.dx, p.y + further * c.dy);
-    fx.touch("ended", p.x + further * c.dx, p.y + further * c.dy);
+    fx.touch(platform::TouchPhase::Moved, p.x + further * c.dx, p.y + further * c.dy);
+    fx.touch(platform::TouchPhase::Ended, p.x + further * c.dx, p.y + further * c.dy);
     fx.rt().advance(1000);
     // A finger that moved at most 10 units is a tap: onEvent once, with the object.
     EXPECT_EQ(tapped, c.rowMoves || c.pageMoves ? std::vector<platform::ObjectPtr>{}
@@ -81,8 +81,8 @@ TEST_F(ScrollPage, AfterATapOnTheCatcherTheNextTouchReachesTheObject) {
   auto& row = page->rows.at("farm");
   // Right of the two objects, on the catcher only.
   platform::Point gap = row.view->localToContent(0, 0);
-  fx.touch("began", 290, gap.y);
-  fx.touch("ended", 290, gap.y);
+  fx.touch(platform::TouchPhase::Began, 290, gap.y);
+  fx.touch(platform::TouchPhase::Ended, 290, gap.y);
   EXPECT_TRUE(tapped.empty());
   auto object = row.view->objects()[1];
   drag(centre(object), 0, 0);

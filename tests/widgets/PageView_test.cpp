@@ -77,11 +77,11 @@ TEST_F(PackPicker, SmallMovesChooseAndLargerOnesScroll) {
     chosen.clear();
     view->scrollToPosition(-30, 0, 0);
     platform::Point p = centre(3);
-    fx.touch("began", p.x, p.y);
-    fx.touch("moved", p.x + c.dx, p.y + c.dy);
+    fx.touch(platform::TouchPhase::Began, p.x, p.y);
+    fx.touch(platform::TouchPhase::Moved, p.x + c.dx, p.y + c.dy);
     // Handed over, the strip follows the finger from here on.
     EXPECT_EQ(view->isDragging(), !c.chooses) << c.dx << "," << c.dy;
-    fx.touch("ended", p.x + c.dx, p.y + c.dy);
+    fx.touch(platform::TouchPhase::Ended, p.x + c.dx, p.y + c.dy);
     EXPECT_EQ(chosen, c.chooses ? std::vector<int>{3} : std::vector<int>{}) << c.dx << "," << c.dy;
     fx.rt().advance(1000);
   }

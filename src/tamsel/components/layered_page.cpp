@@ -56,7 +56,7 @@ void LayeredPage::onRelease(const platform::ObjectPtr& image, std::function<void
   std::weak_ptr<LayeredPage> weak = weak_from_this();
   std::weak_ptr<std::vector<Action>> list = bound;
   platform::Run* run = &run_;
-  image->addEventListener("touch", [weak, list, run](platform::Event& e) {
+  image->addEventListener(platform::EventType::Touch, [weak, list, run](platform::Event& e) {
     auto self = weak.lock();
     auto actions = list.lock();
     if (!self || !actions) return false;

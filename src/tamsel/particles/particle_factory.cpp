@@ -59,7 +59,7 @@ void ParticleFactory::initiateReward(Reward& particle, platform::Group* group,
   // The callback of the reward started last answers for every reward's particles.
   particle.params.onTouch = [this, &logger](kit_::ParticleTouch& touch) {
     // A touch is its first phase; the particle ends there, so no later phase can reach it.
-    if (touch.phase != "began") return false;
+    if (touch.phase != platform::TouchPhase::Began) return false;
     logger.log("Particle destroyed");
     touch.end = true;
     if (auto callback = callback_) callback(touch);

@@ -24,7 +24,7 @@ platform::Color colour(platform::Run& run, const std::string& hex, platform::Col
 
 void onTap(const platform::ObjectPtr& object, std::function<void(platform::Event&)> callback) {
   if (!callback) return;
-  object->addEventListener("tap", [callback = std::move(callback)](platform::Event& e) {
+  object->addEventListener(platform::EventType::Tap, [callback = std::move(callback)](platform::Event& e) {
     callback(e);
     return true;
   });

@@ -23,10 +23,10 @@ void installClick(UI& ui, const std::shared_ptr<ClickButton>& button, TouchCallb
   if (!callback) return;
   button->callback = std::move(callback);
   std::weak_ptr<ClickButton> weak = button;
-  button->addEventListener("touch", [&ui, weak, sfx, keepTrackOfState](Event& e) {
+  button->addEventListener(platform::EventType::Touch, [&ui, weak, sfx, keepTrackOfState](Event& e) {
     auto self = weak.lock();
     if (!self) return false;
-    if (e.phase == "ended" && !self->pressed) {
+    if (e.phase == platform::TouchPhase::Ended && !self->pressed) {
       if (keepTrackOfState) self->pressed = true;
       if (!sfx) ui.playSound("clicks", "click");
       auto callback = self->callback;
@@ -115,8 +115,8 @@ std::shared_ptr<TextButton> UI::createTextButton(const std::string& text, float 
   button->label->color = support::colour(run_, fontColor);
   if (callback) {
     // Answers false: the objects below see the same touch.
-    button->addEventListener("touch", [callback = std::move(callback)](Event& e) {
-      if (e.phase == "ended") callback(e);
+    button->addEventListener(platform::EventType::Touch, [callback = std::move(callback)](Event& e) {
+      if (e.phase == platform::TouchPhase::Ended) callback(e);
       return false;
     });
   }
@@ -206,8 +206,8 @@ platform::GroupPtr UI::createPuzzleDifficultyButton(const Json& diffId, const Js
   group->insert(star);
   group->fields["diffId"] = diffId;
   if (callback) {
-    group->addEventListener("touch", [callback = std::move(callback)](Event& e) {
-      if (e.phase != "ended") return false;
+    group->addEventListener(platform::EventType::Touch, [callback = std::move(callback)](Event& e) {
+      if (e.phase != platform::TouchPhase::Ended) return false;
       callback(e);
       return true;
     });
@@ -227,7 +227,7 @@ std::shared_ptr<ComplexButton> UI::newComplexButton(platform::Group& group, cons
     second->isVisible = false;
   }
   std::weak_ptr<ComplexButton> weak = button;
-  button->addEventListener("touch", [this, weak, soundCategory, soundId](Event& e) {
+  button->addEventListener(platform::EventType::Touch, [this, weak, soundCategory, soundId](Event& e) {
     auto self = weak.lock();
     if (!self) return false;
     auto& input = run_.runtime().input();
@@ -237,19 +237,19 @@ std::shared_ptr<ComplexButton> UI::newComplexButton(platform::Group& group, cons
       self->fields["isFocus"] = false;
       if (self->touchEnded) self->touchEnded();
     };
-    if (e.phase == "began") {
+    if (e.phase == platform::TouchPhase::Began) {
       playSound(soundCategory, soundId);
       input.setFocus(self);
       self->fields["isFocus"] = true;
       if (self->touchBegan) self->touchBegan();
       return true;
     }
-    if (e.phase == "moved" && focused) {
+    if (e.phase == platform::TouchPhase::Moved && focused) {
       platform::Bounds b = self->contentBounds();
       if (e.x < b.xMin || e.x > b.xMax || e.y < b.yMin || e.y > b.yMax) release();
       return true;
     }
-    if (e.phase == "ended" && focused) {
+    if (e.phase == platform::TouchPhase::Ended && focused) {
       release();
       return true;
     }

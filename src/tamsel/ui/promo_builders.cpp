@@ -159,9 +159,9 @@ std::shared_ptr<FullParentGate> UI::createParentGate(std::function<void()> callb
   auto overlay = platform::newRect(gate.get(), g.centerX, g.centerY, g.w, g.h);
   overlay->fill = platform::Paint::solid({0, 0, 0, 1});
   overlay->alpha = 0.7f;
-  overlay->addEventListener("touch", [](Event&) { return true; });
+  overlay->addEventListener(platform::EventType::Touch, [](Event&) { return true; });
   // Taps too: a tap-listening object beneath (a store link) must not open through the gate.
-  overlay->addEventListener("tap", [](Event&) { return true; });
+  overlay->addEventListener(platform::EventType::Tap, [](Event&) { return true; });
 
   int a = std::uniform_int_distribution<int>(1, 5)(rt.random());
   int b = std::uniform_int_distribution<int>(1, 4)(rt.random());
@@ -204,9 +204,9 @@ std::shared_ptr<FullParentGate> UI::createParentGate(std::function<void()> callb
     label->color = support::colour(run_, "#607D8B");
     std::weak_ptr<platform::RoundedRect> weakSquare = square;
     std::weak_ptr<platform::Text> weakLabel = label;
-    key->addEventListener("touch", [this, weak, weakSquare, weakLabel, number, answer, callback, slideOut](Event& e) {
+    key->addEventListener(platform::EventType::Touch, [this, weak, weakSquare, weakLabel, number, answer, callback, slideOut](Event& e) {
       auto self = weak.lock();
-      if (e.phase != "ended" || !self || !self->active) return true;
+      if (e.phase != platform::TouchPhase::Ended || !self || !self->active) return true;
       self->active = false;
       bool right = number == answer;
       if (auto s = weakSquare.lock()) s->fill = platform::paintFromHex(right ? "#388E3C" : "#D62E5C");

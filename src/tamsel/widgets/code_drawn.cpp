@@ -26,9 +26,10 @@ std::shared_ptr<platform::Rect> addDimming(platform::Run& run, platform::Group& 
   auto rect = platform::newRect(&group, g.centerX, g.centerY, g.w, g.h);
   rect->fill = platform::Paint::solid({0, 0, 0, 1});
   rect->alpha = 0.7f;
+  rect->name = "dimming";
   rect->isHitTestable = true;
-  rect->addEventListener("touch", [](platform::Event&) { return true; });
-  rect->addEventListener("tap", [](platform::Event&) { return true; });
+  rect->addEventListener(platform::EventType::Touch, [](platform::Event&) { return true; });
+  rect->addEventListener(platform::EventType::Tap, [](platform::Event&) { return true; });
   return rect;
 }
 
@@ -54,7 +55,7 @@ std::shared_ptr<platform::Image> addCloseButton(platform::Run& run, platform::Gr
   button->x = right - (side / 2 + 10);
   button->y = top + side / 2 + 10;
   button->name = "close";
-  button->addEventListener("tap", [onTap = std::move(onTap)](platform::Event&) {
+  button->addEventListener(platform::EventType::Tap, [onTap = std::move(onTap)](platform::Event&) {
     if (onTap) onTap();
     return true;
   });
@@ -63,11 +64,11 @@ std::shared_ptr<platform::Image> addCloseButton(platform::Run& run, platform::Gr
 
 void onPress(platform::Run& run, const platform::ObjectPtr& object, std::function<void()> press) {
   platform::Run* r = &run;
-  object->addEventListener("touch", [r, press = std::move(press)](platform::Event& e) {
+  object->addEventListener(platform::EventType::Touch, [r, press = std::move(press)](platform::Event& e) {
     auto self = e.target.lock();
-    if (e.phase == "began") {
+    if (e.phase == platform::TouchPhase::Began) {
       if (self) r->runtime().input().setFocus(self, e.id);
-    } else if (e.phase != "moved") {
+    } else if (e.phase != platform::TouchPhase::Moved) {
       r->runtime().input().setFocus(nullptr, e.id);
       if (press) press();
     }

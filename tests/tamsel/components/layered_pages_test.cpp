@@ -110,8 +110,8 @@ TEST(PauseMenu, ButtonsRunTheOpenersCallbacksAndDestroyTakesEverythingAway) {
   std::vector<std::string> below;
   auto& g = world.globals();
   auto scene = platform::newRect(&world.rt().display().sceneLayer(), g.centerX, g.centerY, g.w, g.h);
-  scene->addEventListener("touch", [&](platform::Event& e) {
-    below.push_back(e.phase);
+  scene->addEventListener(platform::EventType::Touch, [&](platform::Event& e) {
+    below.push_back(std::string(platform::toString(e.phase)));
     return true;
   });
   world.press({g.centerX - g.w * 0.3f, g.h * 0.15f});

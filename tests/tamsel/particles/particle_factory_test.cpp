@@ -108,8 +108,8 @@ TEST_F(Factory, ATouchEndsOneParticleAndCallsTheLatestRewardsCallbackOnce) {
 
   auto p = kit().liveParticles().front();
   for (int i = 0; i < 2; ++i) {
-    fx.touch("began", static_cast<float>(p.x), static_cast<float>(p.y));
-    fx.touch("ended", static_cast<float>(p.x), static_cast<float>(p.y));
+    fx.touch(platform::TouchPhase::Began, static_cast<float>(p.x), static_cast<float>(p.y));
+    fx.touch(platform::TouchPhase::Ended, static_cast<float>(p.x), static_cast<float>(p.y));
   }
   EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
   EXPECT_EQ(kit().liveCount(), 0u);

@@ -33,8 +33,8 @@ TEST(ConsentPopup, OnlyItsButtonsAnswerAndItStaysUntilACallbackRemovesIt) {
   auto& g = world.globals();
   std::vector<std::string> seen;
   auto below = platform::newRect(&world.rt().display().sceneLayer(), g.centerX, g.centerY, g.w, g.h);
-  below->addEventListener("touch", [&](platform::Event& e) { return seen.push_back("below " + e.phase), true; });
-  below->addEventListener("tap", [&](platform::Event&) { return seen.push_back("below tap"), true; });
+  below->addEventListener(platform::EventType::Touch, [&](platform::Event& e) { return seen.push_back("below " + std::string(platform::toString(e.phase))), true; });
+  below->addEventListener(platform::EventType::Tap, [&](platform::Event&) { return seen.push_back("below tap"), true; });
   auto popup = world.run().use<tamsel::popups::ConsentPopup>().create(
       "Your data", "We keep what you choose.", "OK", "Learn more",
       [&](platform::Event&) { seen.push_back("ok"); }, [&](platform::Event&) { seen.push_back("learn"); });

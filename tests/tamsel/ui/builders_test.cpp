@@ -23,8 +23,8 @@ struct Builders : ::testing::Test {
     return [this, what](Event&) { effects.push_back(what); };
   }
   void press(float x, float y) {
-    fx.touch("began", x, y);
-    fx.touch("ended", x, y);
+    fx.touch(platform::TouchPhase::Began, x, y);
+    fx.touch(platform::TouchPhase::Ended, x, y);
   }
   int count(const std::string& what) const { return static_cast<int>(std::count(effects.begin(), effects.end(), what)); }
 };
@@ -82,9 +82,9 @@ TEST_F(Builders, ClickButtonsFireOnceUnlessToldToKeepNoStateAndTheDifficultyButt
     fx.stage().insert(button);
     press(160, 240);
     // A touch that began elsewhere and ends over the button fires it too.
-    fx.touch("began", 10, 10);
-    fx.touch("moved", 160, 240);
-    fx.touch("ended", 160, 240);
+    fx.touch(platform::TouchPhase::Began, 10, 10);
+    fx.touch(platform::TouchPhase::Moved, 160, 240);
+    fx.touch(platform::TouchPhase::Ended, 160, 240);
     press(160, 240);
     EXPECT_EQ(count("call"), c.calls) << c.name;
     EXPECT_EQ(count("clicks/click"), c.clicks) << c.name;
@@ -113,11 +113,11 @@ TEST_F(Builders, AComplexButtonDraggedOffEndsOnceAtTheMoveThatLeaves) {
   EXPECT_FALSE(button->childAt(1)->isVisible);
   button->touchBegan = [&] { effects.push_back("began"); };
   button->touchEnded = [&] { effects.push_back("ended"); };
-  fx.touch("began", 160, 240);
-  fx.touch("moved", 180, 240);
-  fx.touch("moved", 260, 240);
-  fx.touch("moved", 300, 240);
-  fx.touch("ended", 300, 240);
+  fx.touch(platform::TouchPhase::Began, 160, 240);
+  fx.touch(platform::TouchPhase::Moved, 180, 240);
+  fx.touch(platform::TouchPhase::Moved, 260, 240);
+  fx.touch(platform::TouchPhase::Moved, 300, 240);
+  fx.touch(platform::TouchPhase::Ended, 300, 240);
   EXPECT_EQ(effects, (std::vector<std::string>{"clicks/select", "began", "ended"}));
 }
 
@@ -148,11 +148,11 @@ TEST_F(Builders, EachBannerScrollsItsOwnIcons) {
 
   // A move on the first banner's icon scrolls the first banner, never the second.
   platform::Point icon = first->objects()[0]->localToContent(0, 0);
-  fx.touch("began", icon.x, icon.y);
-  fx.touch("moved", icon.x - 20, icon.y);
+  fx.touch(platform::TouchPhase::Began, icon.x, icon.y);
+  fx.touch(platform::TouchPhase::Moved, icon.x - 20, icon.y);
   EXPECT_TRUE(first->isDragging());
   EXPECT_FALSE(second->isDragging());
-  fx.touch("ended", icon.x - 40, icon.y);
+  fx.touch(platform::TouchPhase::Ended, icon.x - 40, icon.y);
   platform::Point other = second->objects()[1]->localToContent(0, 0);
   press(other.x, other.y);
   EXPECT_EQ(tapped, (std::vector<std::string>{"com.b"}));

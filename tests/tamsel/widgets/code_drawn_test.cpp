@@ -27,7 +27,7 @@ int wrongKey(const PopupParentGate& gate) { return gate.answer() == 9 ? 8 : 9; }
 size_t dimmingLayers(World& world) {
   size_t n = 0;
   std::function<void(const platform::DisplayObject&)> walk = [&](const platform::DisplayObject& o) {
-    if (o.type() == "rect" && o.alpha == 0.7f && o.hasEventListener("tap")) ++n;
+    if (o.type() == "rect" && o.alpha == 0.7f && o.hasEventListener(platform::EventType::Tap)) ++n;
     if (auto* g = o.asGroup())
       for (auto& c : g->children()) walk(*c);
   };
@@ -89,9 +89,9 @@ TEST(PopupParentGate, APressDraggedOffStillCountsAndTheCallbackDrawsAboveTheGate
   });
   auto& stage = world.rt().display().stage();
   auto right = World::centreOf(key(gate, gates.answer()));
-  world.touch("began", right);
-  world.touch("moved", {right.x + 200, right.y + 200});
-  world.touch("ended", {right.x + 200, right.y + 200});
+  world.touch(platform::TouchPhase::Began, right);
+  world.touch(platform::TouchPhase::Moved, {right.x + 200, right.y + 200});
+  world.touch(platform::TouchPhase::Ended, {right.x + 200, right.y + 200});
   ASSERT_TRUE(opened);
   EXPECT_FALSE(opened->isRemoved());
   EXPECT_TRUE(gate->isRemoved());
@@ -104,8 +104,8 @@ TEST(PopupParentGate, ATapListeningObjectUnderTheGateNeverFires) {
   auto& g = world.globals();
   int taps = 0;
   auto link = platform::newRect(&world.rt().display().sceneLayer(), g.centerX, g.centerY, g.w, g.h);
-  link->addEventListener("tap", [&](platform::Event&) { return ++taps, true; });
-  link->addEventListener("touch", [&](platform::Event&) { return ++taps, true; });
+  link->addEventListener(platform::EventType::Tap, [&](platform::Event&) { return ++taps, true; });
+  link->addEventListener(platform::EventType::Touch, [&](platform::Event&) { return ++taps, true; });
   world.run().use<PopupParentGate>().openParentGate(nullptr);
   world.press({g.centerX, g.h - 5});
   world.press({5, 5});
