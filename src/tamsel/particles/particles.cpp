@@ -68,7 +68,7 @@ std::shared_ptr<platform::particles::DescribedEmitter> Particles::newEmitter(con
   return emitter;
 }
 
-std::shared_ptr<Reward> Particles::getReward(const std::string& event, const std::string& name) {
+std::shared_ptr<RegistryReward> Particles::getReward(const std::string& event, const std::string& name) {
   auto& logger = run_.use<Logger>();
   logger.log(kTag, "Get reward" + name + " for event " + event);
   const Json* map = entry(event);
@@ -89,11 +89,11 @@ std::shared_ptr<Reward> Particles::getReward(const std::string& event, const std
   if (sub && !sub->is_object()) sub = nullptr;
   if (!slot) {
     auto& presets = run_.use<ParticleEffects>();
-    slot = std::make_shared<Reward>();
+    slot = std::make_shared<RegistryReward>();
     slot->name = chosen;
     slot->entry = *configured;
     slot->params = resolve(*configured, presets);
-    if (sub) slot->subparticle = Reward::Sub{resolve(*sub, presets), std::nullopt};
+    if (sub) slot->subparticle = RegistryReward::Sub{resolve(*sub, presets), std::nullopt};
   }
   if (sub) {
     // The start colour lands in the (possibly shared) parameter set on every call, so every

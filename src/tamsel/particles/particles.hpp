@@ -22,7 +22,7 @@ namespace tamsel::particles {
 
 // A reward entry with its parameter sets resolved. `params` is the preset itself when the
 // entry names one (shared with every other holder of that preset), else the entry's own set.
-struct Reward {
+struct RegistryReward {
   std::string name;
   platform::Json entry;  // the entry as configured
   Preset params;
@@ -50,13 +50,13 @@ class Particles {
   std::shared_ptr<platform::particles::DescribedEmitter> newEmitter(const std::string& event);
   // The reward `name` of the event (a random one for "random"), the registry's own record
   // completed in place; nullptr with a warning when there is none.
-  std::shared_ptr<Reward> getReward(const std::string& event, const std::string& name);
+  std::shared_ptr<RegistryReward> getReward(const std::string& event, const std::string& name);
 
  private:
   const platform::Json* entry(const std::string& event) const;
   platform::Run& run_;
   platform::Json config_ = platform::Json::object();
-  std::map<std::string, std::map<std::string, std::shared_ptr<Reward>>> rewards_;
+  std::map<std::string, std::map<std::string, std::shared_ptr<RegistryReward>>> rewards_;
 };
 
 }  // namespace tamsel::particles
