@@ -5,9 +5,10 @@
 namespace engines::pixel_paint {
 
 void History::addToHistory(int column, int row, const std::string& name) {
-  Json history = getHistory(name);
+  // In place: a long history is not copied for every cell coloured.
+  Json& history = run_.use<tamsel::DataManager>().at(entityOf(name), name);
+  if (!history.is_array()) history = Json::array();
   history.push_back(Json::array({column, row}));
-  run_.use<tamsel::DataManager>().set(entityOf(name), name, std::move(history));
 }
 
 void History::resetHistory(const std::string& name) {
