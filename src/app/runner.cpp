@@ -51,6 +51,45 @@ Json dumpTree(platform::DisplayObject& o) {
 
 namespace {
 
+// The first object shown with that name, depth-first from the top of the drawing order.
+platform::DisplayObject* findShown(platform::DisplayObject& o, const std::string& name) {
+  if (!o.shown()) return nullptr;
+  if (o.name == name) return &o;
+  if (auto* g = o.asGroup())
+    for (auto it = g->children().rbegin(); it != g->children().rend(); ++it)
+      if (auto* hit = findShown(**it, name)) return hit;
+  return nullptr;
+}
+
+void postTap(platform::Runtime& rt, float x, float y) {
+  platform::RawEvent e;
+  e.kind = "touch";
+  e.finger = 1000;
+  e.x = x;
+  e.y = y;
+  e.phase = "began";
+  rt.post(e);
+  e.phase = "ended";
+  rt.post(e);
+}
+
+// A tap on the centre of the first of the named objects that is on screen.
+void tapOn(platform::Runtime& rt, const Json& names) {
+  std::vector<std::string> list;
+  if (names.is_string()) list.push_back(names.get<std::string>());
+  if (names.is_array())
+    for (auto& n : names)
+      if (n.is_string()) list.push_back(n.get<std::string>());
+  for (auto& name : list) {
+    if (auto* o = findShown(rt.display().stage(), name)) {
+      platform::Bounds b = o->contentBounds();
+      postTap(rt, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+      return;
+    }
+  }
+  rt.console("tapOn: nothing on screen is named " + names.dump());
+}
+
 void postStep(platform::Runtime& rt, const Json& s, const std::string& outDir) {
   if (s.contains("touch")) {
     platform::RawEvent e;
@@ -62,15 +101,9 @@ void postStep(platform::Runtime& rt, const Json& s, const std::string& outDir) {
     rt.post(e);
   } else if (s.contains("tap")) {
     auto& p = s["tap"];
-    platform::RawEvent e;
-    e.kind = "touch";
-    e.finger = 1000;
-    e.x = p.at(0).get<float>();
-    e.y = p.at(1).get<float>();
-    e.phase = "began";
-    rt.post(e);
-    e.phase = "ended";
-    rt.post(e);
+    postTap(rt, p.at(0).get<float>(), p.at(1).get<float>());
+  } else if (s.contains("tapOn")) {
+    tapOn(rt, s["tapOn"]);
   } else if (s.contains("key")) {
     platform::RawEvent e;
     e.kind = "key";

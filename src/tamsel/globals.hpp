@@ -49,6 +49,7 @@ struct Globals {
   std::function<void()> particlesStartCallback;
   Json currentGameType;
   std::function<bool(platform::Event&)> onKeyEvent;
+  platform::ListenerId onKeyEventListener = 0;  // the runtime key listener that runs onKeyEvent
   Json levelManager;
 
   // The one ad manager, set by tamsel.factory's initializeAds at start-up; null before.
