@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engines/memo/config.hpp"
@@ -30,7 +31,8 @@ platform::DisplayObject* named(platform::DisplayObject& o, const std::string& na
 // A popup on the stage with its callbacks counted.
 struct Opened {
   explicit Opened(const std::function<platform::GroupPtr(platform::Run&, const PopupCallbacks&)>& make,
-                  const std::function<void(platform::Run&)>& before = {}) {
+                  const std::function<void(platform::Run&)>& before = {}, const std::string& device = "phone")
+      : m(memo_testing::gameApp(), device) {
     if (before) before(m.run());
     PopupCallbacks c;
     c.onResume = [this](platform::Event&) { ++resumed; };
@@ -95,10 +97,11 @@ TEST(MemoPopups, EachPopupHasItsTitleAndItsControls) {
 TEST(MemoPopups, ControlsStandWhereTheLayoutPutsThem) {
   Opened o(makePause);
   auto& g = o.m.r.globals();
-  const float B = g.h / 8;
+  const float B = std::min(g.w, g.h) / 8;  // a portrait phone: an eighth of the width
   auto& title = o.at("title");
   auto& row = o.at("actions");
-  EXPECT_NEAR(title.contentBounds().yMin, 10, 1);
+  // Portrait: the title line below the corner toggles.
+  EXPECT_NEAR(title.contentBounds().yMin, o.at("MUSIC").contentBounds().yMax + 10, 1);
   EXPECT_NEAR(row.y, title.contentBounds().yMax + 50, 0.5);
   auto rowBox = row.contentBounds();
   EXPECT_NEAR((rowBox.xMin + rowBox.xMax) / 2, g.centerX, 0.5);
@@ -114,10 +117,20 @@ TEST(MemoPopups, ControlsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(sound.y, music.y);
   auto& close = o.at("CLOSE");
   EXPECT_NEAR(close.x, g.w - 10 - close.width() / 2, 0.5);
-  // Nothing runs off a phone screen.
+  // Nothing runs off a phone screen, and the corner toggles keep clear of the title and the row.
   auto box = o.popup->contentBounds();
   EXPECT_GE(box.yMin, -0.5f);
   EXPECT_LE(toddler.contentBounds().yMax, g.h);
+  EXPECT_LT(music.contentBounds().yMax, title.contentBounds().yMin);
+  EXPECT_LT(close.contentBounds().yMax, title.contentBounds().yMin);
+
+  // Landscape, as the popups were drawn for: the title 10 from the top between the corners.
+  Opened wide(makePause, {}, "landscape");
+  auto& wideTitle = wide.at("title");
+  EXPECT_NEAR(wideTitle.contentBounds().yMin, 10, 1);
+  EXPECT_NEAR(wide.at("MUSIC").width(), std::max(wide.m.r.globals().h / 8, wide.at("MUSIC").width()), 0.01);
+  EXPECT_NEAR(wide.at("PLAY").contentBounds().height(), wide.m.r.globals().h / 8 + 5 + 10, 3);
+  EXPECT_LT(wide.at("SOUND").contentBounds().xMax, wideTitle.contentBounds().xMin);
 }
 
 TEST(MemoPopups, SizeStepsThroughTheBoardsAndWrapsAtBothEnds) {

@@ -42,6 +42,10 @@ PopupBase::PopupBase(platform::Run& run) : run_(run) {
   auto& g = run.use<tamsel::Globals>();
   BUTTON_SIZE = sizingSide(g.w, g.h) / 8;
   countFontSize_ = fonts.calculateOptimalFontSize(2, iconSide(), font_).first;
+  const float toggleHeight = BUTTON_SIZE + kGap + platform::measureText(font_, CAPTION_SIZE, "MUSIC IS ON").height;
+  // A toggle stands with its plate's centre half its height below the margin (see createPopup).
+  const float toggleBottom = kMargin + toggleHeight / 2 + toggleHeight - BUTTON_SIZE / 2;
+  titleTop_ = g.h > g.w ? toggleBottom + kMargin : kMargin;
 }
 
 std::shared_ptr<platform::RoundedRect> PopupBase::createButtonBg(const std::optional<std::string>& bgColor) {
@@ -235,10 +239,10 @@ platform::GroupPtr PopupBase::createPopup(const std::optional<std::string>& titl
   if (titleText) {
     auto title = platform::newText(popup.get(), *titleText, g.centerX, 0, font_, TITLE_SIZE, 0, "center");
     title->name = "title";
-    title->y = kMargin + title->height() / 2;
-    titleBottom = kMargin + title->height();
+    title->y = titleTop_ + title->height() / 2;
+    titleBottom = titleTop_ + title->height();
   } else {
-    titleBottom = kMargin + platform::measureText(font_, TITLE_SIZE, "MEMO").height;
+    titleBottom = titleTop_ + platform::measureText(font_, TITLE_SIZE, "MEMO").height;
   }
 
   auto row = platform::newGroup(popup.get());

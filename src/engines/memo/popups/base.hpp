@@ -53,6 +53,9 @@ class PopupBase {
 
   float BUTTON_SIZE = 0;  // an eighth of the screen's shorter side (sizingSide) at the first load
   float iconSide() const { return 0.8f * BUTTON_SIZE; }
+  // The top of the title line: 10 below the screen's top; on a portrait screen, which is too
+  // narrow for the title between the corner toggles, 10 below the toggles instead.
+  float titleTop() const { return titleTop_; }
   int countFontSize() const { return countFontSize_; }
 
   // A rounded square of BUTTON_SIZE with a white stroke of 2, filled with the colour
@@ -84,6 +87,7 @@ class PopupBase {
 
   platform::Run& run_;
   int countFontSize_ = 0;
+  float titleTop_ = 0;
   std::string font_;
 };
 

@@ -16,12 +16,14 @@ platform::GroupPtr WinPopup::create(const PopupCallbacks& callbacks) {
 
 void WinPopup::showStars(platform::Group& popup) {
   auto& g = run_.use<tamsel::Globals>();
-  const float B = run_.use<PopupBase>().BUTTON_SIZE;
+  auto& base = run_.use<PopupBase>();
+  const float B = base.BUTTON_SIZE;
+  const float top = base.titleTop() - 10;  // the stars fill the title line
   struct Place {
     float x, y, rotation;
   };
-  const Place places[3] = {{g.centerX - 10 - B, B / 2 + 20, 48}, {g.centerX, B / 2 + 10, 0},
-                           {g.centerX + 10 + B, B / 2 + 20, -48}};
+  const Place places[3] = {{g.centerX - 10 - B, top + B / 2 + 20, 48}, {g.centerX, top + B / 2 + 10, 0},
+                           {g.centerX + 10 + B, top + B / 2 + 20, -48}};
   auto stars = platform::newGroup(&popup);
   stars->name = "stars";
   auto& ui = run_.use<tamsel::ui::UI>();
