@@ -51,6 +51,8 @@ struct Globals {
   std::function<bool(platform::Event&)> onKeyEvent;
   platform::ListenerId onKeyEventListener = 0;  // the runtime key listener that runs onKeyEvent
   Json levelManager;
+  // A host's mode settings; the flash-card level copy reads its "type". Nothing in the game sets it.
+  Json appSettings;
 
   // The one ad manager, set by tamsel.factory's initializeAds at start-up; null before.
   std::shared_ptr<ads::AdsManager> adsManager;
