@@ -35,13 +35,13 @@ TEST(MemoBoardSelection, OneButtonPerBoardThreeToARowAndATapOpensTheGameOnThatBo
   // A key handler some other mode left behind is removed when the scene hides.
   int keys = 0;
   g.onKeyEvent = [&](platform::Event&) { return ++keys, true; };
-  g.onKeyEventListener = rt.listeners().add("key", [&](platform::Event& e) { return g.onKeyEvent && g.onKeyEvent(e); });
+  g.onKeyEventListener = rt.listeners().add(platform::EventType::Key, [&](platform::Event& e) { return g.onKeyEvent && g.onKeyEvent(e); });
   m.tap(*buttons[1]);
   rt.step();
   EXPECT_EQ(rt.scenes().currentName(), "engines.memo.scenes.game");
   EXPECT_EQ(m.run().use<engines::memo::Config>().getBoard().items, 12);
   EXPECT_EQ(m.engine().cards().size(), 12u);
-  rt.key("a", "down");
+  rt.key("a", platform::KeyPhase::Down);
   EXPECT_EQ(keys, 0);
   EXPECT_FALSE(g.onKeyEvent);
   EXPECT_EQ(g.onKeyEventListener, 0u);

@@ -61,8 +61,8 @@ class MemoRun {
   void tap(const platform::DisplayObject& o) {
     auto b = o.contentBounds();
     float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
-    r.touch("began", x, y);
-    r.touch("ended", x, y);
+    r.touch(platform::TouchPhase::Began, x, y);
+    r.touch(platform::TouchPhase::Ended, x, y);
   }
   // The files of the sounds started, with their times (ms).
   std::vector<std::pair<std::string, double>> sounds() {

@@ -186,9 +186,9 @@ TEST(MemoPopups, ATouchOnAnEmptyPartDoesNothingAndStopsAtThePopup) {
   Opened o(makePause);
   int below = 0;
   auto under = platform::newRect(&o.m.rt().display().sceneLayer(), 160, 520, 320, 100);
-  under->addEventListener("touch", [&](platform::Event&) { return ++below, true; });
-  o.m.r.touch("began", 160, 520);
-  o.m.r.touch("ended", 160, 520);
+  under->addEventListener(platform::EventType::Touch, [&](platform::Event&) { return ++below, true; });
+  o.m.r.touch(platform::TouchPhase::Began, 160, 520);
+  o.m.r.touch(platform::TouchPhase::Ended, 160, 520);
   EXPECT_EQ(below, 0);
   EXPECT_EQ(o.resumed + o.home + o.sized, 0);
 }

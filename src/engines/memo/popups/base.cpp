@@ -188,7 +188,7 @@ std::shared_ptr<Toggle> PopupBase::createMusicBtn() {
   auto& state = run_.use<State>();
   return createToggleButton("MUSIC", kOffColor, kOnColor, "music_off.png", "music_on.png", [this](Toggle& t) {
     auto& state = run_.use<State>();
-    bool now = !isTrue(state.isMusicEnabled());
+    bool now = !state.isMusicEnabled();
     state.enableMusic(now);
     run_.use<tamsel::sound::Sound>().enableMusic(now);
     t.toggle(now);
@@ -199,7 +199,7 @@ std::shared_ptr<Toggle> PopupBase::createSoundBtn() {
   auto& state = run_.use<State>();
   return createToggleButton("SOUND", kOffColor, kOnColor, "sound_off.png", "sound_on.png", [this](Toggle& t) {
     auto& state = run_.use<State>();
-    bool now = !isTrue(state.isSoundEnabled());
+    bool now = !state.isSoundEnabled();
     state.enableSound(now);
     run_.use<tamsel::sound::Sound>().enableSound(now);
     t.toggle(now);

@@ -143,13 +143,13 @@ void Game::goBack() {
 }
 
 void Game::show(platform::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != platform::ScenePhase::Did) return;
   run_.use<Engine>().start();
   run_.runtime().scenes().removeHidden();
 }
 
 void Game::hide(platform::SceneEvent& e) {
-  if (e.phase == "did") cleanupTimers();
+  if (e.phase == platform::ScenePhase::Did) cleanupTimers();
 }
 
 void Game::cleanupTimers() {

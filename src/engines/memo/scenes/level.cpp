@@ -80,11 +80,11 @@ platform::GroupPtr Level::createButton(int items, float width, float height, int
 }
 
 void Level::show(platform::SceneEvent& e) {
-  if (e.phase == "did") run_.runtime().scenes().removeHidden();
+  if (e.phase == platform::ScenePhase::Did) run_.runtime().scenes().removeHidden();
 }
 
 void Level::hide(platform::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != platform::ScenePhase::Did) return;
   run_.runtime().tweens().cancelTag(Card::TWEEN_TAG);
   // A key handler left by another mode's scene must not follow the player out of here.
   auto& g = run_.use<tamsel::Globals>();
