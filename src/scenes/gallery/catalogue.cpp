@@ -37,6 +37,9 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(promotion_panel, "Promotion panel", "Promotion"),
       GALLERY_HOST(daily_picture, "Daily picture", "Promotion"),
       GALLERY_HOST(memo, "Memo", "Game modes"),
+      GALLERY_HOST(pixel_painting, "Pixel painting", "Painting"),
+      GALLERY_HOST(colours, "Colours", "Painting"),
+      GALLERY_HOST(game_data, "Game data", "Painting"),
   };
   return entries;
 }
