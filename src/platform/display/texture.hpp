@@ -21,6 +21,9 @@ struct Texture {
   PixelRect dirty;            // changed since the last upload; empty means all of it
   bool wholeDirty = true;
   std::string source;         // the file it came from, for dumps and logs
+  // Sampled nearest-neighbour when drawn at another size (pictures whose pixels are cells);
+  // otherwise linearly.
+  bool nearestSampling = false;
 
   Texture() = default;
   Texture(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}

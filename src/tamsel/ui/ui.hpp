@@ -121,6 +121,12 @@ class UI {
   // Multiplies the object's width and height by getScale and answers the factor.
   static float resize(platform::DisplayObject& image, float desiredWidth, float desiredHeight,
                       bool useMinimumValues = false);
+  // Brings a dragged object whose centre lies off the visible screen back: a centre right of
+  // rightSide goes to rightSide minus half the object's displayed width (width x xScale), one
+  // left of leftSide to leftSide plus half; likewise with topSide and bottomSide. A centre on the
+  // screen stays, even when the object reaches past the edge. Works in the parent's coordinates
+  // whatever the parent's position and scale. Answers whether the object moved.
+  bool keepCentreVisible(platform::DisplayObject& object) const;
 
   // Touch helpers (touch.cpp).
   // Button behaviour for a touch listener: focus on "began", dropped when the finger leaves,
