@@ -187,6 +187,13 @@ void Runtime::attachWindow(SDL_Window* window) {
 }
 
 TexturePtr Runtime::capture() {
+  if (window_) {
+    // The window shows the stage scaled to its own size, and its back buffer is undefined once
+    // presented: a capture draws the stage itself, off-screen at the device's pixel size.
+    Renderer offscreen(*display_);
+    offscreen.renderFrame();
+    return offscreen.readPixels();
+  }
   auto& r = renderer();
   r.renderFrame();
   return r.readPixels();
