@@ -21,12 +21,13 @@ class ToastMessage : public std::enable_shared_from_this<ToastMessage> {
  public:
   static constexpr double kSlideMs = 500, kHideAfterMs = 2000;
   static constexpr float kFontSize = 18;
+  static constexpr float kMinFontSize = 8, kTextMargin = 8;
 
   ToastMessage(platform::Run& run, const std::string& message);
 
   platform::GroupPtr messageGroup;                  // nullptr once removed
   std::shared_ptr<platform::Rect> bg;               // content width x 15 % (10 % with reduceSize) of its height
-  std::shared_ptr<platform::Text> messageText;      // one line, default font, size 18
+  std::shared_ptr<platform::Text> messageText;      // default font, one line at size 18 when it fits, else wrapped inside the band
   std::vector<std::uint64_t> transitionStash;       // tweens started, in order
   std::vector<std::uint64_t> timerStash;            // timers started
 
@@ -44,6 +45,8 @@ class ToastMessage : public std::enable_shared_from_this<ToastMessage> {
 
  private:
   void removeAll();
+  std::shared_ptr<platform::Text> fittedText(const std::string& message, const std::string& font, float width,
+                                             float height);
   platform::Run& run_;
   float hiddenY_ = 0, shownY_ = 0;
 };
