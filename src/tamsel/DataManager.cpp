@@ -48,6 +48,12 @@ void DataManager::set(const std::string& entity, const std::string& key, Json va
   else (*map)[key] = std::move(value);
 }
 
+Json& DataManager::at(const std::string& entity, const std::string& key) {
+  Json* map = load(entity);
+  if (!map) map = &entities_.emplace(entity, Json::object()).first->second;
+  return (*map)[key];
+}
+
 bool DataManager::save() {
   auto& logger = run_.use<Logger>();
   bool all = true;
