@@ -120,6 +120,8 @@ void Runtime::dispatchSystem(const std::string& type) {
 
 void Runtime::resize(int pixelWidth, int pixelHeight) {
   display_->setPixelSize(pixelWidth, pixelHeight);
+  // The renderer draws at the pixel size it was made for; the next frame makes one of the new size.
+  renderer_.reset();
   Event e;
   e.name = "resize";
   e.time = now_;

@@ -113,3 +113,18 @@ TEST_F(CaptureTest, AWindowOfAnotherSizeCapturesTheWholeStageAtTheDevicesSize) {
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+TEST_F(CaptureTest, AfterAResizeTheScreenIsDrawnAtItsNewPixelSize) {
+  d().configure(320, 570);
+  auto bg = newRect(&d().stage(), 160, 285, 320, 570);
+  bg->fill = Paint::solid({0, 1, 0, 1});
+  ASSERT_TRUE(f.rt().capture());  // a first frame at the old size
+  for (auto [w, h] : {std::pair{640, 1136}, {750, 1334}}) {
+    f.rt().resize(w, h);
+    auto px = f.rt().capture();
+    ASSERT_TRUE(px);
+    EXPECT_EQ(px->width, w);
+    EXPECT_EQ(px->height, h);
+    EXPECT_GT(screenAt(px, 315, 565)[1], 250) << w << " x " << h;  // the content's far corner
+  }
+}
