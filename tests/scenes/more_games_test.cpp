@@ -130,14 +130,14 @@ TEST(MoreGamesScene, TheBackKeyReturnsOnReleaseAndTheBackButtonGoesToTheMenu) {
   auto& rt = sw.w.rt();
   sw.enter("scenes.level");
   rt.backQuits = true;  // as on Android and in the simulator
-  EXPECT_TRUE(rt.key("back", "down")) << "the press is the scene's, not the quit rule's";
+  EXPECT_TRUE(rt.key("back", platform::KeyPhase::Down)) << "the press is the scene's, not the quit rule's";
   rt.step();
   EXPECT_FALSE(rt.quitting());
   EXPECT_EQ(rt.scenes().currentName(), "scenes.more_games");
-  EXPECT_TRUE(rt.key("back", "up"));
+  EXPECT_TRUE(rt.key("back", platform::KeyPhase::Up));
   rt.step();
   EXPECT_EQ(rt.scenes().currentName(), "scenes.level");
-  EXPECT_FALSE(rt.key("back", "up")) << "the listener went with the scene";
+  EXPECT_FALSE(rt.key("back", platform::KeyPhase::Up)) << "the listener went with the scene";
 
   std::vector<std::string> sounds;
   sw.w.run().use<tamsel::ui::UI>().setSoundPlayer(

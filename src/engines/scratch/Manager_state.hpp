@@ -7,7 +7,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engines/scratch/Manager.hpp"
@@ -66,7 +65,7 @@ struct Manager::State : std::enable_shared_from_this<Manager::State> {
   void removePicture();
   bool onBrush(platform::Event& e);
   bool onCell(platform::Rect& cell, platform::Event& e);
-  void markCell(platform::Rect& cell, std::string_view phase);
+  void markCell(platform::Rect& cell, platform::TouchPhase phase);
   void followPath(const platform::Event& e);
   void alongPath(platform::Point from, platform::Point to);
   void stampAt(platform::Point p);

@@ -48,7 +48,7 @@ ShownSize Manager::State::build(const GroupPtr& group) {
   picture->y = g.centerY;
   tamsel::ui::UI::resize(*picture, areaWidth, areaHeight, false);
   std::weak_ptr<State> weak = weak_from_this();
-  picture->addEventListener("touch", [weak](Event& e) {
+  picture->addEventListener(platform::EventType::Touch, [weak](Event& e) {
     auto s = weak.lock();
     return s ? s->onBrush(e) : false;
   });
@@ -129,7 +129,7 @@ void Manager::State::buildGrid() {
       cell->isVisible = false;
       cell->isHitTestable = true;
       platform::Rect* raw = cell.get();
-      cell->addEventListener("touch", [weak, raw](Event& e) {
+      cell->addEventListener(platform::EventType::Touch, [weak, raw](Event& e) {
         auto s = weak.lock();
         return s ? s->onCell(*raw, e) : false;
       });
@@ -152,21 +152,21 @@ bool Manager::State::onCell(platform::Rect& cell, Event& e) {
   return false;
 }
 
-void Manager::State::markCell(platform::Rect& cell, std::string_view phase) {
+void Manager::State::markCell(platform::Rect& cell, platform::TouchPhase phase) {
   if (!cell.isHitTestable) return;
   ProgressRule::Outcome out = progress.onCell(phase);
   if (out.marks) {
     cell.isHitTestable = false;
-    cell.removeEventListeners("touch");
+    cell.removeEventListeners(platform::EventType::Touch);
   }
   if (out.wins) win();
 }
 
 void Manager::State::followPath(const Event& e) {
   Point to{e.x, e.y};
-  if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began) {
     touchPoints[e.id] = to;
-  } else if (e.phase == "moved") {
+  } else if (e.phase == platform::TouchPhase::Moved) {
     auto it = touchPoints.find(e.id);
     if (it != touchPoints.end()) alongPath(it->second, to);
     touchPoints[e.id] = to;
@@ -191,7 +191,7 @@ void Manager::State::alongPath(Point from, Point to) {
     Point p{from.x + dx * i / n, from.y + dy * i / n};
     float column = std::floor((p.x - left) / (size.width / 10)), row = std::floor((p.y - top) / (size.height / 10));
     if (column < 0 || column > 9 || row < 0 || row > 9) continue;
-    markCell(*cells[static_cast<size_t>(row * 10 + column)], "moved");
+    markCell(*cells[static_cast<size_t>(row * 10 + column)], platform::TouchPhase::Moved);
     if (progress.won()) break;
     Point q{p.x - cover->x, p.y - cover->y};
     if (lastStamp && std::pow(q.x - lastStamp->x, 2.0f) + std::pow(q.y - lastStamp->y, 2.0f) > 100) {
@@ -205,19 +205,19 @@ bool Manager::State::onBrush(Event& e) {
   if (progress.won()) return true;
   if (!cover) return false;
   Point p{e.x - cover->x, e.y - cover->y};
-  if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began) {
     stopScrapeLoop();
     startScrapeLoop(e.id);
     lastStamp = p;
     stampAt(p);
-  } else if (e.phase == "moved") {
+  } else if (e.phase == platform::TouchPhase::Moved) {
     if (randomInt(1, 3) == 1) sparkBurst(e.x, e.y);
     float dx = lastStamp ? p.x - lastStamp->x : 0, dy = lastStamp ? p.y - lastStamp->y : 0;
     if (dx * dx + dy * dy > 100) {
       stampAt(p);
       lastStamp = p;
     }
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
     stopScrapeLoop();
   }
   return false;

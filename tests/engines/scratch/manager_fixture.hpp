@@ -37,7 +37,7 @@ struct Surface {
     int row = (n - 1) / 10, i = (n - 1) % 10;
     return cellCentre(row + 1, (row % 2 == 0 ? i : 9 - i) + 1);
   }
-  void touchCell(const std::string& phase, int n) {
+  void touchCell(platform::TouchPhase phase, int n) {
     auto p = nthCell(n);
     r.touch(phase, p.x, p.y);
   }
