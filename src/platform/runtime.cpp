@@ -124,6 +124,8 @@ void Runtime::dispatchSystem(SystemEvent type) {
 
 void Runtime::resize(int pixelWidth, int pixelHeight) {
   display_->setPixelSize(pixelWidth, pixelHeight);
+  // The renderer draws at the pixel size it was made for; the next frame makes one of the new size.
+  renderer_.reset();
   Event e;
   e.name = EventType::Resize;
   e.time = now_;
@@ -195,6 +197,13 @@ void Runtime::attachWindow(SDL_Window* window) {
 }
 
 TexturePtr Runtime::capture() {
+  if (window_) {
+    // The window shows the stage scaled to its own size, and its back buffer is undefined once
+    // presented: a capture draws the stage itself, off-screen at the device's pixel size.
+    Renderer offscreen(*display_);
+    offscreen.renderFrame();
+    return offscreen.readPixels();
+  }
   auto& r = renderer();
   r.renderFrame();
   return r.readPixels();

@@ -123,15 +123,26 @@ void Renderer::renderObject(DisplayObject& object, const Affine& transform) {
 
 TexturePtr Renderer::readPixels(bool opaque) {
   if (!renderer_) return nullptr;
-  auto t = surface_ ? std::make_shared<Texture>(surface_->w, surface_->h)
-                    : std::make_shared<Texture>(display_.pixelWidth(), display_.pixelHeight());
+  int w = 0, h = 0;
+  if (surface_) {
+    w = surface_->w;
+    h = surface_->h;
+  } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+    return nullptr;
+  }
+  // A window's output has the window's size, which need not be the device's.
+  auto t = std::make_shared<Texture>(w, h);
   if (surface_) {
     SDL_LockSurface(surface_);
     for (int y = 0; y < surface_->h; ++y)
       std::memcpy(t->pixel(0, y), static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch, surface_->w * 4);
     SDL_UnlockSurface(surface_);
   } else {
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, t->rgba.data(), t->width * 4);
+    // The whole output, not the logical viewport, so the buffer's size is the one read.
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_Rect all{0, 0, w, h};
+    SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ABGR8888, t->rgba.data(), t->width * 4);
+    SDL_RenderSetLogicalSize(renderer_, display_.pixelWidth(), display_.pixelHeight());
   }
   if (opaque && !region_)
     for (size_t i = 3; i < t->rgba.size(); i += 4) t->rgba[i] = 255;
