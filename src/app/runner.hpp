@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tree_dump.hpp"
 #include "platform/json.hpp"
 #include "platform/run.hpp"
 
@@ -19,10 +20,6 @@ struct ScriptStep {
 // Parses JSON Lines; a line that is not a JSON object with a numeric "at" is an error naming
 // its line number (std::runtime_error). Blank lines and lines starting with "//" are skipped.
 std::vector<ScriptStep> parseScript(const std::string& text);
-
-// The display tree as JSON: per object type, name, text, image, content bounds, alpha, visible,
-// hit-testable and children.
-platform::Json dumpTree(platform::DisplayObject& root);
 
 // Runs a script on the run's virtual clock: input events are posted at their time, shots and
 // dumps are written to outDir, and the end of the script (or a "quit") ends the run after an

@@ -1,5 +1,7 @@
 #include "platform/particles/particles_service.hpp"
 
+#include <limits>
+
 namespace platform::particles {
 
 namespace {
@@ -45,8 +47,10 @@ ParticlesService::ParticlesService(Runtime& rt) : rt_(rt) {
     auto& d = rt_.display();
     system_.setScreenBounds(d.screenOriginX(), d.screenOriginY(), d.screenOriginX() + d.actualContentWidth(),
                             d.screenOriginY() + d.actualContentHeight());
+    if (!system_.busy()) return;
     system_.step(dt, rt_.random());
-  });
+    rt_.display().markDirty();
+  }, [this](double now) { return system_.busy() ? now : std::numeric_limits<double>::infinity(); });
 }
 
 ParticlesService::~ParticlesService() {
