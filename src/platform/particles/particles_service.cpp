@@ -1,6 +1,7 @@
 #include "platform/particles/particles_service.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/display/sheet.hpp"
 
@@ -57,12 +58,16 @@ ParticlesService::ParticlesService(Runtime& rt) : rt_(rt) {
     auto& d = rt_.display();
     system_.setScreenBounds(d.screenOriginX(), d.screenOriginY(), d.screenOriginX() + d.actualContentWidth(),
                             d.screenOriginY() + d.actualContentHeight());
-    system_.step(dt, rt_.random());
+    if (!system_.busy() && emitters_.empty()) return;
+    if (system_.busy()) system_.step(dt, rt_.random());
     // A copy: an emitter may be added or removed while another steps (none does today, but the
     // list must not change under the loop).
     auto stepping = emitters_;
     for (auto& e : stepping) e->step(dt, rt_.random());
     std::erase_if(emitters_, [](const std::shared_ptr<DescribedEmitter>& e) { return e->finished(); });
+    rt_.display().markDirty();
+  }, [this](double now) {
+    return system_.busy() || !emitters_.empty() ? now : std::numeric_limits<double>::infinity();
   });
 }
 
