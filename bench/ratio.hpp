@@ -1,6 +1,8 @@
 #pragma once
 // Runs a subject and its baseline alternately inside one benchmark and reports the ratio of
-// their times as the counter "ratio" (subject / baseline), so machine load affects both alike.
+// their median times as the counter "ratio" (subject / baseline), so machine load affects both
+// alike. The time of an iteration is that of the pair, so a fast subject over a slow baseline
+// still ends after the minimum time, not after thousands of slow baselines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,7 +25,7 @@ inline void measureRatio(benchmark::State& state, const std::function<void()>& s
     double ds = std::chrono::duration<double>(t1 - t0).count();
     s.push_back(ds);
     b.push_back(std::chrono::duration<double>(t2 - t1).count());
-    state.SetIterationTime(ds);
+    state.SetIterationTime(ds + b.back());
   }
   auto median = [](std::vector<double>& v) {
     std::sort(v.begin(), v.end());

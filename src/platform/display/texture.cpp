@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pixels/compose.hpp"
+
 namespace platform {
 
 PixelRect PixelRect::united(const PixelRect& o) const {
@@ -29,6 +31,15 @@ void Texture::touchAll() {
   wholeDirty = true;
   dirty = {};
   ++version;
+}
+
+bool Texture::opaque() const {
+  if (opaqueVersion_ != version) {
+    opaque_ = width > 0 && height > 0 && rgba.size() >= static_cast<size_t>(width) * height * 4 &&
+              pixels::isOpaque(pixels::ConstView(rgba.data(), width, height, static_cast<size_t>(width) * 4));
+    opaqueVersion_ = version;
+  }
+  return opaque_;
 }
 
 TexturePtr loadTextureFile(const std::string& path) {

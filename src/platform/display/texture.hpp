@@ -29,6 +29,13 @@ struct Texture {
   // Marks a rectangle as changed (clipped to the texture) and raises the version.
   void touch(const PixelRect& r);
   void touchAll();
+  // Whether every pixel has opacity 255 (a JPEG, an opaque PNG): such a texture is drawn
+  // without blending. Looked at once per version.
+  bool opaque() const;
+
+ private:
+  mutable std::uint64_t opaqueVersion_ = 0;
+  mutable bool opaque_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -10,19 +10,34 @@ class ParticleLayer : public DisplayObject {
   explicit ParticleLayer(ParticlesService& s) : DisplayObject("particles"), s_(s) { isHitTestable = true; }
   bool hitTestLocal(float, float) const override { return s_.system().liveCount() > 0; }
   platform::Bounds localBounds() const override { return {}; }
+  // Runs of particles that share an image and a blend mode go to the renderer as one batch;
+  // the order of drawing stays that of the particles.
   void draw(DrawContext& dc, const Affine& t, float parentAlpha) override {
+    TexturePtr runTexture;
+    platform::BlendMode runMode = platform::BlendMode::Normal;
+    std::vector<TextureQuad> run;
+    auto flush = [&] {
+      if (runTexture && !run.empty())
+        dc.drawTextureQuads(runTexture, {0, 0, runTexture->width, runTexture->height}, run, runMode);
+      run.clear();
+    };
     for (auto& p : s_.system().liveParticles()) {
       auto tex = s_.texture(std::string(p.image));
       if (!tex) continue;
+      auto mode = p.blend == particles::BlendMode::add ? platform::BlendMode::Add : platform::BlendMode::Normal;
+      if (tex != runTexture || mode != runMode) {
+        flush();
+        runTexture = tex;
+        runMode = mode;
+      }
       float hw = static_cast<float>(p.width * p.scale / 2), hh = static_cast<float>(p.height * p.scale / 2);
       Affine pt = t * Affine::translate(static_cast<float>(p.x), static_cast<float>(p.y)) *
                   Affine::rotateDegrees(static_cast<float>(p.rotation));
-      Point corners[4] = {pt.apply(-hw, -hh), pt.apply(hw, -hh), pt.apply(hw, hh), pt.apply(-hw, hh)};
-      platform::Color c{static_cast<float>(p.color.r), static_cast<float>(p.color.g), static_cast<float>(p.color.b),
-              static_cast<float>(p.alpha) * parentAlpha};
-      dc.drawTexture(tex, {0, 0, tex->width, tex->height}, corners, c,
-                     p.blend == particles::BlendMode::add ? platform::BlendMode::Add : platform::BlendMode::Normal);
+      run.push_back({{pt.apply(-hw, -hh), pt.apply(hw, -hh), pt.apply(hw, hh), pt.apply(-hw, hh)},
+                     {static_cast<float>(p.color.r), static_cast<float>(p.color.g), static_cast<float>(p.color.b),
+                      static_cast<float>(p.alpha) * parentAlpha}});
     }
+    flush();
   }
   void describe(Json& out) const override {
     DisplayObject::describe(out);
