@@ -14,8 +14,8 @@ std::string fileOf(const std::string& entity) { return entity + ".json"; }
 }  // namespace
 
 DataManager::DataManager(platform::Run& run) : run_(run) {
-  listener_ = run.runtime().listeners().add("system", [this](platform::Event& e) {
-    if (e.type == "applicationSuspend" || e.type == "applicationExit") save();
+  listener_ = run.runtime().listeners().add(platform::EventType::System, [this](platform::Event& e) {
+    if (e.type == platform::SystemEvent::ApplicationSuspend || e.type == platform::SystemEvent::ApplicationExit) save();
     return false;
   });
 }
@@ -46,6 +46,12 @@ void DataManager::set(const std::string& entity, const std::string& key, Json va
   if (!map) map = &entities_.emplace(entity, Json::object()).first->second;
   if (value.is_null()) map->erase(key);
   else (*map)[key] = std::move(value);
+}
+
+Json& DataManager::at(const std::string& entity, const std::string& key) {
+  Json* map = load(entity);
+  if (!map) map = &entities_.emplace(entity, Json::object()).first->second;
+  return (*map)[key];
 }
 
 bool DataManager::save() {

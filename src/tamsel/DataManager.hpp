@@ -27,6 +27,9 @@ class DataManager {
   // Stores the value in memory (null removes the key). An entity not in memory is first read
   // from its file, so that a save keeps the keys this run did not touch.
   void set(const std::string& entity, const std::string& key, Json value);
+  // The stored value itself (null when the key has none yet), for a change in place that the
+  // next save writes; the entity is read or started as set() does.
+  Json& at(const std::string& entity, const std::string& key);
   // Writes every entity in memory; answers whether all were written. A file that cannot be
   // written is skipped and its entity is written at the next save.
   bool save();

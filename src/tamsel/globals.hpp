@@ -50,6 +50,8 @@ struct Globals {
   Json currentGameType;
   std::function<bool(platform::Event&)> onKeyEvent;
   Json levelManager;
+  // A host's mode settings; the flash-card level copy reads its "type". Nothing in the game sets it.
+  Json appSettings;
 
   // The one ad manager, set by tamsel.factory's initializeAds at start-up; null before.
   std::shared_ptr<ads::AdsManager> adsManager;
