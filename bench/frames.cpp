@@ -90,12 +90,12 @@ std::string prepare(Setup& s, const std::string& device, Kind kind, const std::s
       const float y = (b.yMin + b.yMax) / 2, x0 = b.xMin + 0.1f * b.width(), x1 = b.xMax - 0.1f * b.width();
       auto x = std::make_shared<float>(x0);
       auto dx = std::make_shared<float>(12);  // more than the 10 units that make a stamp
-      bench::touch(rt, "began", 7, {x0, y});
+      bench::touch(rt, platform::TouchPhase::Began, 7, {x0, y});
       rt.step();
       s.frame = [r, &renderer, x, dx, x0, x1, y] {
         *x += *dx;
         if (*x > x1 || *x < x0) *dx = -*dx;
-        bench::touch(*r, "moved", 7, {*x, y});
+        bench::touch(*r, platform::TouchPhase::Moved, 7, {*x, y});
         r->step();
         renderer.renderFrame();
       };

@@ -1,9 +1,10 @@
 // The game's own brush stamp on the phone, tablet and iphone-x screens, against memcpy of the
 // same bytes. The run reaches the first picture as a player does; each stamp is the game's
 // brush image (its high-resolution variant where the screen asks for it) stamped through the
-// cover's snapshot at the size the game gives it, followed by the snapshot's upload of the
-// changed rectangle, as a drawn frame does. The baseline copies exactly the bytes of each
-// changed rectangle, row by row, between two buffers of the cover's size.
+// cover's snapshot at the size the game gives it, along a stroke over the whole cover. The
+// baseline copies exactly the bytes of each changed rectangle, row by row, between two buffers
+// of the cover's size. (The upload of the changed rectangle belongs to the frame: it is in the
+// rubbing frame of bench_frames.)
 // Counters: ratio = stamping time / memcpy time (medians of batches of 32 stamps); memcpy_share
 // = memcpy speed over stamping speed (the target is at least 0.5); brush_px the brush's size on
 // the screen in pixels.
@@ -66,7 +67,6 @@ void stampBenchmark(benchmark::State& state, const std::string& device) {
       rects.clear();
       for (int i = 0; i < 32; ++i) {
         rects.push_back(cover->stamp(*brush->texture(), bw, bh, x, y, platform::pixels::BlendFactors::erase()));
-        cover->draw(none, at, 1);
         x += dx;
         if (x > halfW || x < -halfW) {
           dx = -dx;
@@ -74,8 +74,7 @@ void stampBenchmark(benchmark::State& state, const std::string& device) {
         }
       }
       if (y > halfH) {
-        // The whole cover is rubbed off: lay a fresh one (outside the measured time only in
-        // that it happens once per pass).
+        // The whole cover is rubbed off: lay a fresh one (once per pass over the cover).
         cover->clearCanvas({0.3f, 0.6f, 0.4f, 1});
         cover->draw(none, at, 1);
         y = -halfH;

@@ -57,7 +57,7 @@ int gameStart(const std::string& data, const std::string& out) {
       sayDrawn();
       rc = 0;
     }
-    rt.dispatchSystem("applicationExit");
+    rt.dispatchSystem(platform::SystemEvent::ApplicationExit);
   }
   IMG_Quit();
   SDL_Quit();

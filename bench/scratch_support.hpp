@@ -93,22 +93,16 @@ platform::DisplayObject* findObject(platform::DisplayObject& root, Match match) 
 }
 
 // A finger's phase at a point in content units, delivered in the next frame.
-inline void touch(platform::Runtime& rt, const std::string& phase, int finger, platform::Point p) {
-  platform::RawEvent e;
-  e.kind = "touch";
-  e.phase = phase;
-  e.finger = finger;
-  e.x = p.x;
-  e.y = p.y;
-  rt.post(e);
+inline void touch(platform::Runtime& rt, platform::TouchPhase phase, int finger, platform::Point p) {
+  rt.post(platform::RawTouch{phase, finger, p.x, p.y});
 }
 
 // A tap on the middle of an object.
 inline void tapOn(platform::Runtime& rt, const platform::DisplayObject& o) {
   platform::Bounds b = o.contentBounds();
   platform::Point p{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  touch(rt, "began", 1000, p);
-  touch(rt, "ended", 1000, p);
+  touch(rt, platform::TouchPhase::Began, 1000, p);
+  touch(rt, platform::TouchPhase::Ended, 1000, p);
 }
 
 // From the menu of a booted run through its play button and the chooser's first picture into

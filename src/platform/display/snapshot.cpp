@@ -18,6 +18,7 @@ Snapshot::Snapshot(const Files& files, float w, float h, float pixelScale)
   width_ = w;
   height_ = h;
   texture_ = std::make_shared<Texture>(canvas_.width(), canvas_.height());
+  texture_->scanOpacity = false;
 }
 
 void Snapshot::drawIntoCanvas(DisplayObject& obj, const pixels::BlendFactors& f) {

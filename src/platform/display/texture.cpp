@@ -34,6 +34,7 @@ void Texture::touchAll() {
 }
 
 bool Texture::opaque() const {
+  if (!scanOpacity) return false;
   if (opaqueVersion_ != version) {
     opaque_ = width > 0 && height > 0 && rgba.size() >= static_cast<size_t>(width) * height * 4 &&
               pixels::isOpaque(pixels::ConstView(rgba.data(), width, height, static_cast<size_t>(width) * 4));

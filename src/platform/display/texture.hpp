@@ -21,6 +21,9 @@ struct Texture {
   PixelRect dirty;            // changed since the last upload; empty means all of it
   bool wholeDirty = true;
   std::string source;         // the file it came from, for dumps and logs
+  // False for a texture that changes nearly every frame (a canvas): opaque() then answers false
+  // at once instead of looking at every pixel after each change.
+  bool scanOpacity = true;
 
   Texture() = default;
   Texture(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
