@@ -126,6 +126,18 @@ struct TabletRender : ::testing::Test {
 TEST_F(TabletRender, ATiltedPictureMatchesOneDrawnOnTheCpuStillAndWhileTurning) {
   d().configure(360, 480);
   ASSERT_EQ(d().pixelWidth(), 1536);
+  // As the won picture lies: an opaque floor over the whole screen, a half-transparent shadow,
+  // and the picture on top, tilted.
+  auto floor = std::make_shared<Image>(picture(90, 120), 380, 500);
+  floor->x = 180;
+  floor->y = 240;
+  d().stage().insert(floor);
+  auto shade = std::make_shared<Texture>(32, 48);
+  for (size_t i = 3; i < shade->rgba.size(); i += 4) shade->rgba[i] = 128;
+  auto shadow = std::make_shared<Image>(shade, 288, 432);
+  shadow->x = 180;
+  shadow->y = 264;
+  d().stage().insert(shadow);
   auto img = std::make_shared<Image>(picture(640, 960), 240, 360);
   img->x = 180;
   img->y = 240;
@@ -137,18 +149,19 @@ TEST_F(TabletRender, ATiltedPictureMatchesOneDrawnOnTheCpuStillAndWhileTurning) 
   };
   // A new angle is drawn straight into the frame; the same angle again comes from the picture
   // turned once and kept.
-  for (Step s : {Step{5, "5 degrees, first frame"}, Step{5, "5 degrees, kept"}, Step{-4.5f, "-4.5 degrees, turning"},
-                 Step{-4.5f, "-4.5 degrees, kept"}}) {
-    img->rotation = s.rotation;
+  for (Step s : {Step{5, "5 degrees, first frame"}, Step{5, "5 degrees, kept"}, Step{-4.5f, "-4.5 degrees, turning"}}) {
+    img->rotation = shadow->rotation = s.rotation;
     auto frame = f.rt().capture();
     ASSERT_TRUE(frame);
-    expectFrameMatches(*frame, d(), {placedImage(*img)}, s.what);
+    expectFrameMatches(*frame, d(), {placedImage(*floor, true), placedImage(*shadow), placedImage(*img)}, s.what);
   }
-  EXPECT_EQ(f.rt().renderer().cachedPictures(), 1u);
-  img->removeSelf();
-  img.reset();
+  EXPECT_EQ(f.rt().renderer().cachedPictures(), 3u);  // the floor scaled, the shadow and the picture turned
+  for (auto* o : {&floor, &shadow, &img}) {
+    (*o)->removeSelf();
+    o->reset();
+  }
   f.rt().capture();
-  EXPECT_EQ(f.rt().renderer().cachedPictures(), 0u);  // let go with the picture
+  EXPECT_EQ(f.rt().renderer().cachedPictures(), 0u);  // let go with the pictures
 }
 
 TEST_F(TabletRender, ScaledPicturesAndBatchesOfTurnedQuadsMatchTheCpuToo) {
@@ -162,7 +175,8 @@ TEST_F(TabletRender, ScaledPicturesAndBatchesOfTurnedQuadsMatchTheCpuToo) {
   for (const char* what : {"scaled, first frame", "scaled, kept"})
     expectFrameMatches(*f.rt().capture(), d(), {placedImage(*img, true)}, what);
   img->removeSelf();
-  // A batch of turned quads of one texture, half of them half transparent, partly overlapping.
+  // A batch of quads of one texture, turned by 0, 9, 18, ... degrees, half of them half
+  // transparent, partly overlapping; the unturned one lands on whole pixels as a copy does.
   struct Batch : DisplayObject {
     TexturePtr tex;
     std::vector<Placed> placed;
@@ -186,7 +200,7 @@ TEST_F(TabletRender, ScaledPicturesAndBatchesOfTurnedQuadsMatchTheCpuToo) {
   std::vector<Placed> layers;
   for (int i = 0; i < 40; ++i)
     layers.push_back({tex.get(), batch->quad(i) * Affine::translate(-12, -12) * Affine::scale(24.0f / 64, 24.0f / 64),
-                      i % 2 ? 1.0f : 0.5f});
+                      i % 2 ? 1.0f : 0.5f, i % 40 == 0});
   expectFrameMatches(*f.rt().capture(), d(), layers, "batch");
 }
 

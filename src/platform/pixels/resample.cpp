@@ -201,21 +201,40 @@ struct RowSampler {
   bool plain;
   uint32_t mr, mg, mb, ma;  // the modulation, premultiplied
 
-  // The premultiplied bilinear sample: across first, then down, each rounded.
+  // The premultiplied bilinear sample: down first, then across, each rounded.
   void sample(int32_t u, int32_t v, uint32_t s[4]) const {
     const uint32_t wx = (static_cast<uint32_t>(u) >> 8) & 255, wy = (static_cast<uint32_t>(v) >> 8) & 255;
     const uint8_t* t0 = p.row(v >> 16) + 4 * static_cast<size_t>(u >> 16);
     const uint8_t* t1 = t0 + p.pitch();
     for (int c = 0; c < 4; ++c) {
-      const uint32_t top = (t0[c] * (256 - wx) + t0[4 + c] * wx + 128) >> 8;
-      const uint32_t bottom = (t1[c] * (256 - wx) + t1[4 + c] * wx + 128) >> 8;
-      s[c] = (top * (256 - wy) + bottom * wy + 128) >> 8;
+      const uint32_t left = (t0[c] * (256 - wy) + t1[c] * wy + 128) >> 8;
+      const uint32_t right = (t0[4 + c] * (256 - wy) + t1[4 + c] * wy + 128) >> 8;
+      s[c] = (left * (256 - wx) + right * wx + 128) >> 8;
     }
     if (!plain) {
       s[0] = mul255(s[0], mr);
       s[1] = mul255(s[1], mg);
       s[2] = mul255(s[2], mb);
       s[3] = mul255(s[3], ma);
+    }
+  }
+
+  void put(uint8_t* d, const uint32_t s[4]) const {
+    switch (store) {
+      case Store::Straight: storeStraight(d, std::min(s[0], s[3]), std::min(s[1], s[3]), std::min(s[2], s[3]), s[3]); break;
+      case Store::Over: {
+        const uint32_t k = 255 - s[3];
+        for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(std::min<uint32_t>(255, s[c] + mul255(d[c], k)));
+        break;
+      }
+      case Store::Add:
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::min<uint32_t>(255, d[c] + s[c]));
+        break;
+      case Store::Multiply: {
+        const uint32_t k = 255 - s[3];
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(mul255(d[c], std::min<uint32_t>(255, s[c] + k)));
+        break;
+      }
     }
   }
 
@@ -227,101 +246,64 @@ struct RowSampler {
       }
       uint32_t s[4];
       sample(u, v, s);
-      switch (store) {
-        case Store::Straight: storeStraight(d, std::min(s[0], s[3]), std::min(s[1], s[3]), std::min(s[2], s[3]), s[3]); break;
-        case Store::Over: {
-          const uint32_t k = 255 - s[3];
-          for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(std::min<uint32_t>(255, s[c] + mul255(d[c], k)));
-          break;
-        }
-        case Store::Add:
-          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::min<uint32_t>(255, d[c] + s[c]));
-          break;
-        case Store::Multiply: {
-          const uint32_t k = 255 - s[3];
-          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(mul255(d[c], std::min<uint32_t>(255, s[c] + k)));
-          break;
-        }
-      }
+      put(d, s);
     }
   }
 
 #if PELLOMAR_PIXELS_X86
-  [[gnu::target("avx2")]] static __m256i div255(__m256i t) {
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-  }
-  [[gnu::target("avx2")]] static __m256i unpack(__m256i x, int h) {
-    return h ? _mm256_unpackhi_epi8(x, _mm256_setzero_si256()) : _mm256_unpacklo_epi8(x, _mm256_setzero_si256());
-  }
-  // (a * (256 - w) + b * w + 128) >> 8 in each 16-bit lane.
-  [[gnu::target("avx2")]] static __m256i lerp(__m256i a, __m256i b, __m256i w, __m256i k256, __m256i half) {
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(k256, w)), _mm256_mullo_epi16(b, w)),
-                         half),
-        8);
+  // A pixel at a time in the 16-bit lanes of one register: the two texels of the upper row and
+  // the two of the lower row are fetched with two loads (no gathers, which are slow on many
+  // processors), blended down and then across, and the blend with the destination stays in
+  // the same register. Every weighted sum stays below 65536; rounds exactly as sample() and
+  // put() do.
+  void sse2(uint8_t* d, int count, int32_t u, int32_t v, int32_t du, int32_t dv) const {
+    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256), k255 = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i mod = _mm_setr_epi16(static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb),
+                                       static_cast<short>(ma), 0, 0, 0, 0);
+    const __m128i colour = _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0);
+    const size_t pitch = p.pitch();
+    for (int i = 0; i < count; ++i, d += 4, u += du, v += dv) {
+      if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;
+      const uint8_t* t0 = p.row(v >> 16) + 4 * static_cast<size_t>(u >> 16);
+      const __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0)), zero);
+      const __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0 + pitch)), zero);
+      const __m128i wy = _mm_set1_epi16(static_cast<short>((static_cast<uint32_t>(v) >> 8) & 255));
+      const __m128i wx = _mm_set1_epi16(static_cast<short>((static_cast<uint32_t>(u) >> 8) & 255));
+      const __m128i down = lerp(upper, lower, wy, k256, half);  // left texel | right texel
+      __m128i s = lerp(down, _mm_srli_si128(down, 8), wx, k256, half);
+      if (!plain) s = div255(_mm_add_epi16(_mm_mullo_epi16(s, mod), half));
+      int32_t word;
+      std::memcpy(&word, d, 4);
+      const __m128i dd = _mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero);
+      __m128i out;
+      if (store == Store::Over) {
+        const __m128i sa = _mm_shufflelo_epi16(s, 0xFF);
+        out = _mm_add_epi16(s, div255(_mm_add_epi16(_mm_mullo_epi16(dd, _mm_sub_epi16(k255, sa)), half)));
+      } else {
+        out = _mm_add_epi16(dd, _mm_and_si128(s, colour));
+      }
+      word = _mm_cvtsi128_si32(_mm_packus_epi16(out, out));
+      std::memcpy(d, &word, 4);
+    }
   }
 
-  // Eight pixels at a time: four gathers fetch the texels around each sample, the weights act
-  // in 16-bit lanes (every sum of weighted bytes stays below 65536), and lanes whose sample is
-  // off the picture keep the destination. Rounds exactly as sample() does.
-  [[gnu::target("avx2")]] int avx2(uint8_t* d, int count, int32_t u, int32_t v, int32_t du, int32_t dv) const {
-    const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256), k255 = _mm256_set1_epi16(255);
-    const __m256i half = _mm256_set1_epi16(128), lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i limU = _mm256_set1_epi32(limitU), limV = _mm256_set1_epi32(limitV);
-    const __m256i maxU = _mm256_set1_epi32(limitU - 1), maxV = _mm256_set1_epi32(limitV - 1);
-    const __m256i stride = _mm256_set1_epi32(p.width()), low8 = _mm256_set1_epi32(255);
-    const __m256i mod = _mm256_set1_epi64x(static_cast<long long>(mr | static_cast<uint64_t>(mg) << 16 |
-                                                                  static_cast<uint64_t>(mb) << 32 | static_cast<uint64_t>(ma) << 48));
-    const __m256i noAlpha = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
-    const int* base = reinterpret_cast<const int*>(p.data());
-    const int* below = base + p.width();
-    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
-    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
-    const __m256i stepU = _mm256_set1_epi32(du * 8), stepV = _mm256_set1_epi32(dv * 8);
-    int i = 0;
-    for (; i + 8 <= count; i += 8, uu = _mm256_add_epi32(uu, stepU), vv = _mm256_add_epi32(vv, stepV)) {
-      const __m256i inside = _mm256_andnot_si256(
-          _mm256_or_si256(_mm256_cmpgt_epi32(zero, uu), _mm256_cmpgt_epi32(zero, vv)),
-          _mm256_and_si256(_mm256_cmpgt_epi32(limU, uu), _mm256_cmpgt_epi32(limV, vv)));
-      if (_mm256_testz_si256(inside, inside)) continue;
-      const __m256i cu = _mm256_min_epi32(_mm256_max_epi32(uu, zero), maxU);
-      const __m256i cv = _mm256_min_epi32(_mm256_max_epi32(vv, zero), maxV);
-      const __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(cv, 16), stride), _mm256_srli_epi32(cu, 16));
-      const __m256i p00 = _mm256_i32gather_epi32(base, idx, 4), p10 = _mm256_i32gather_epi32(base + 1, idx, 4);
-      const __m256i p01 = _mm256_i32gather_epi32(below, idx, 4), p11 = _mm256_i32gather_epi32(below + 1, idx, 4);
-      __m256i wx = _mm256_and_si256(_mm256_srli_epi32(cu, 8), low8), wy = _mm256_and_si256(_mm256_srli_epi32(cv, 8), low8);
-      wx = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
-      wy = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
-      const __m256i dv8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * i));
-      __m256i out[2];
-      for (int h = 0; h < 2; ++h) {
-        const __m256i wxh = h ? _mm256_unpackhi_epi32(wx, wx) : _mm256_unpacklo_epi32(wx, wx);
-        const __m256i wyh = h ? _mm256_unpackhi_epi32(wy, wy) : _mm256_unpacklo_epi32(wy, wy);
-        const __m256i top = lerp(unpack(p00, h), unpack(p10, h), wxh, k256, half);
-        const __m256i bottom = lerp(unpack(p01, h), unpack(p11, h), wxh, k256, half);
-        __m256i s = lerp(top, bottom, wyh, k256, half);
-        if (!plain) s = div255(_mm256_add_epi16(_mm256_mullo_epi16(s, mod), half));
-        const __m256i dd = unpack(dv8, h);
-        if (store == Store::Over) {
-          const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
-          out[h] = _mm256_add_epi16(s, div255(_mm256_add_epi16(_mm256_mullo_epi16(dd, _mm256_sub_epi16(k255, sa)), half)));
-        } else {
-          out[h] = _mm256_add_epi16(dd, _mm256_and_si256(s, noAlpha));
-        }
-      }
-      const __m256i result = _mm256_blendv_epi8(dv8, _mm256_packus_epi16(out[0], out[1]), inside);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), result);
-    }
-    return i;
+  static __m128i div255(__m128i t) { return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8); }
+  // (a * (256 - w) + b * w + 128) >> 8 in each 16-bit lane.
+  static __m128i lerp(__m128i a, __m128i b, __m128i w, __m128i k256, __m128i half) {
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(k256, w)), _mm_mullo_epi16(b, w)), half), 8);
   }
 #endif
 
   void run(uint8_t* d, int count, int32_t u, int32_t v, int32_t du, int32_t dv) const {
-    int done = 0;
 #if PELLOMAR_PIXELS_X86
-    if ((store == Store::Over || store == Store::Add) && count >= 8 && cpuHasAvx2()) done = avx2(d, count, u, v, du, dv);
+    if (store == Store::Over || store == Store::Add) {
+      sse2(d, count, u, v, du, dv);
+      return;
+    }
 #endif
-    scalar(d + 4 * static_cast<size_t>(done), count - done, u + done * du, v + done * dv, du, dv);
+    scalar(d, count, u, v, du, dv);
   }
 };
 

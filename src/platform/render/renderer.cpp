@@ -201,7 +201,7 @@ void Renderer::renderObject(DisplayObject& object, const Affine& transform) {
 
 TexturePtr Renderer::readPixels(bool opaque) {
   if (!renderer_) return nullptr;
-  if (software_) soft_.settle();
+  if (software_) soft_.flush();
   SDL_RenderFlush(renderer_);
   auto t = surface_ ? std::make_shared<Texture>(surface_->w, surface_->h)
                     : std::make_shared<Texture>(display_.pixelWidth(), display_.pixelHeight());
@@ -225,7 +225,7 @@ void Renderer::fillPolygon(const std::vector<Point>& pts, Color c, BlendMode mod
 
 void Renderer::fillPolygonColors(const std::vector<Point>& pts, const std::vector<Color>& colors, BlendMode mode) {
   if (!renderer_ || pts.size() < 3 || colors.empty()) return;
-  if (software_) soft_.settle();
+  if (software_) soft_.flush();
   std::vector<SDL_Vertex> v(pts.size());
   for (size_t i = 0; i < pts.size(); ++i) {
     Point p = toPixels(pts[i]);

@@ -1,11 +1,14 @@
 #pragma once
 // Textures drawn into a software renderer's pixels on the CPU, near the memory-bandwidth floor:
-// a picture drawn at its own size is composed straight from the texture (copied without
-// blending when it is opaque); one drawn scaled or turned the same way in two frames running
-// is resampled once into a cached picture of exactly the size it is drawn at, and composed from
-// there for as long as it stays put. A picture seen for the first time, or moving through sizes
-// or angles (a tween), is resampled straight into the frame, so no cache is built only to be
-// thrown away.
+// - a picture drawn at its own size is composed straight from the texture (copied without
+//   blending when it is opaque);
+// - one drawn scaled or turned the same way in two frames running is resampled once into a
+//   cached picture of exactly the size it is drawn at, and composed from there for as long as
+//   it stays put; one seen for the first time, or moving through sizes or angles (a tween), is
+//   resampled straight into the frame, so no cache is built only to be thrown away;
+// - the drawings of a frame are queued and run in order when the frame ends (or before a fill
+//   that SDL draws), each leaving out the pixels that an opaque picture drawn later covers
+//   wholly: the floor beneath a picture, the shadow beneath it, the background beneath the floor.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -21,20 +24,20 @@ bool quadIsAxisAligned(const Point corners[4]);
 
 class SoftwareFrame {
  public:
-  // Starts a frame drawn into `target`, which is to be filled with `background` first. The fill
-  // waits for the first drawing: when that is an opaque picture over the whole frame, it is
-  // never needed.
+  // Starts a frame drawn into `target`, which is filled with `background` beneath everything.
   void begin(const pixels::View& target, pixels::Rgba background);
-  // Fills the frame now if it still waits for its background (before drawing of others).
-  void settle();
-  // Ends it: cached pictures not drawn in this frame are let go.
+  // Runs what is queued, so the target holds everything drawn so far (before SDL draws into it
+  // or its pixels are read).
+  void flush();
+  // Ends the frame: runs what is queued; cached pictures not drawn in this frame are let go.
   void end();
 
   // One textured quad, corners in frame pixels, clipped to `clip`.
   void drawTexture(const TexturePtr& tex, const PixelRect& src, const Point corners[4], Color tint, BlendMode mode,
                    const pixels::Rect& clip);
-  // Many quads of one texture (particles), corners in frame pixels, each resampled straight into
-  // the frame.
+  // Many quads of one texture (particles), corners in frame pixels: turned ones resampled
+  // straight into the frame, unturned ones copied at whole pixels (from one scaled picture per
+  // size that they keep).
   void drawQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads, BlendMode mode,
                  const pixels::Rect& clip);
 
@@ -49,7 +52,6 @@ class SoftwareFrame {
     bool turned = false;
     int x = 0, y = 0, w = 0, h = 0;
     float corners[8] = {};
-    bool operator==(const Shape&) const = default;
   };
   struct SlotKey {
     const Texture* tex;
@@ -83,20 +85,71 @@ class SoftwareFrame {
     pixels::PaddedPremul pixels;
     std::uint64_t frame = 0;
   };
+  struct SpriteKey {
+    const Texture* tex;
+    int sx, sy, sw, sh;
+    int w, h;
+    bool operator==(const SpriteKey&) const = default;
+  };
+  struct SpriteHash {
+    size_t operator()(const SpriteKey& k) const;
+  };
+  struct Sprite {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    pixels::Bitmap pixels;
+    bool built = false;
+    std::uint64_t firstFrame = 0, frame = 0;
+  };
+  // The largest opaque rectangle of a texture, looked at once per version.
+  struct Core {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    pixels::Rect rect;
+    std::uint64_t frame = 0;
+  };
+  // One queued drawing.
+  struct Op {
+    enum class Kind { Fill, Compose, Transform } kind = Kind::Fill;
+    pixels::Rect bounds;  // the pixels it may touch, inside its clip and the frame
+    pixels::Rect opaque;  // the pixels it surely covers with opaque ones (empty: none)
+    pixels::ConstView src;
+    int x = 0, y = 0;
+    const pixels::PaddedPremul* padded = nullptr;
+    pixels::PixelMap map;
+    pixels::Blend blend = pixels::Blend::Over;
+    pixels::Store store = pixels::Store::Over;
+    pixels::Modulate m;
+    pixels::Rgba fill;
+    TexturePtr keep;  // the texture whose pixels it reads, held until it has run
+  };
 
+  // An unturned quad of a batch at whole pixels.
+  void drawUpright(const TexturePtr& tex, const PixelRect& s, int x, int y, int w, int h, pixels::Blend blend,
+                   pixels::Modulate m, const pixels::Rect& clip);
+  void drawResampled(const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map, const Shape& shape,
+                     pixels::Blend blend, pixels::Modulate m, bool opaque, const pixels::Rect& cover,
+                     const pixels::Rect& clip);
   const pixels::PaddedPremul& prepared(const TexturePtr& tex, const PixelRect& src, pixels::Edge edge);
-  void drawResampled(const TexturePtr& tex, const PixelRect& src, const pixels::PixelMap& map, const Shape& shape,
-                     pixels::Blend blend, pixels::Modulate m, bool opaque, const pixels::Rect& clip);
+  // The opaque part of the texture's source rectangle `s`, in the texture's pixels.
+  pixels::Rect core(const TexturePtr& tex, const PixelRect& s);
+  // What a draw of `s` at (x, y), w x h, or mapped by `map`, surely covers with opaque pixels.
+  pixels::Rect opaqueUpright(const TexturePtr& tex, const PixelRect& s, int x, int y, int w, int h);
+  pixels::Rect opaqueMapped(const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map);
 
-  // Whether an opaque copy of w x h at (x, y) inside `clip` replaces every pixel of the frame.
-  bool coversFrame(int x, int y, int w, int h, const pixels::Rect& clip) const;
+  void queueCompose(const TexturePtr& keep, const pixels::ConstView& src, int x, int y, const pixels::Rect& clip,
+                    pixels::Blend blend, pixels::Modulate m, const pixels::Rect& opaque);
+  void queueTransform(const TexturePtr& keep, const pixels::PaddedPremul& src, const pixels::PixelMap& map,
+                      const pixels::Rect& clip, pixels::Store store, pixels::Modulate m, const pixels::Rect& opaque);
+  void run(const Op& op, const pixels::Rect& clip);
 
   pixels::View target_;
-  bool pendingFill_ = false;
-  pixels::Rgba background_;
   std::uint64_t frame_ = 0;
+  std::vector<Op> ops_;
   std::unordered_map<SlotKey, Slot, SlotHash> slots_;
   std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
+  std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
+  std::unordered_map<const Texture*, Core> cores_;
   std::unordered_map<const Texture*, int> occurrences_;
 };
 
