@@ -2,6 +2,9 @@
 // An off-screen snapshot with a drawable canvas: objects and brush stamps drawn into it
 // accumulate, each with its own blend factors, and only the changed rectangle travels to the
 // texture. The canvas is never redrawn from scratch unless clearCanvas() asks for it.
+#include <optional>
+
+#include "platform/display/image.hpp"
 #include "platform/display/object.hpp"
 #include "platform/files.hpp"
 #include "platform/pixels/canvas.hpp"
@@ -31,6 +34,10 @@ class Snapshot : public DisplayObject {
 
   void draw(DrawContext& dc, const Affine& t, float parentAlpha) override;
   void describe(Json& out) const override;
+  // An effect over the whole canvas as drawn, computed again whenever the canvas changes.
+  std::optional<FillEffect> fillEffect;
+  // The texture as drawn: the canvas, with the fill effect when there is one.
+  TexturePtr drawnTexture();
 
  private:
   // The brush at w x h pixels, kept until the brush, its version or the size changes.
@@ -43,6 +50,8 @@ class Snapshot : public DisplayObject {
   const Texture* brushSource_ = nullptr;
   std::uint64_t brushVersion_ = 0;
   pixels::Bitmap brushCache_;
+  TexturePtr effected_;
+  std::string effectedKey_;
 };
 
 }  // namespace platform
