@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/pixels/compose.hpp"
+#include "platform/pixels/image_header.hpp"
 
 namespace platform {
 
@@ -43,8 +44,13 @@ bool Texture::opaque() const {
   return opaque_;
 }
 
-TexturePtr loadTextureFile(const std::string& path) {
+TexturePtr loadTextureFile(const std::string& path, std::string* reason) {
+  if (std::string problem = pixels::imageFileProblem(path); !problem.empty()) {
+    if (reason) *reason = problem;
+    return nullptr;
+  }
   SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s && reason) *reason = SDL_GetError();
   if (!s) return nullptr;
   // Palettes and colour keys take SDL's full conversion; other formats convert in one pass below.
   if (SDL_ISPIXELFORMAT_INDEXED(s->format->format) || SDL_HasColorKey(s)) {

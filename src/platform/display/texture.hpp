@@ -43,8 +43,10 @@ struct Texture {
 
 using TexturePtr = std::shared_ptr<Texture>;
 
-// Loads a PNG/JPG file into a texture; nullptr when it cannot be read.
-TexturePtr loadTextureFile(const std::string& path);
+// Loads a PNG/JPG file into a texture; nullptr when it cannot be read, is not a PNG or JPEG
+// picture, or is larger than the limits of pixels/image_header.hpp (checked before decoding),
+// with `reason` (when given) saying why.
+TexturePtr loadTextureFile(const std::string& path, std::string* reason = nullptr);
 // Writes a texture as PNG; false on failure.
 bool saveTexturePng(const Texture& t, const std::string& path);
 

@@ -297,3 +297,10 @@ TEST_F(SheetTest, PageBuilderBlocksTouchesAndHandsOverEveryLayer) {
   EXPECT_THROW(tamsel::scripts::ui::UIManager::createSheet(f->run(), options), tamsel::AssertionError);
   EXPECT_EQ(stage.numChildren(), before);
 }
+
+TEST(SheetLayout, FrameNumbersBeyondTheRangeOfWholeNumbersNameNoFrame) {
+  Json info = {{"frameIndex", {{"a", 2}, {"b", 1e10}, {"c", 10000000000LL}, {"d", 2.5}, {"e", -1e300}, {"f", "2"}}}};
+  EXPECT_EQ(getFrameIndex(info, "a"), 2);
+  for (const char* name : {"b", "c", "d", "e", "f", "missing"}) EXPECT_EQ(getFrameIndex(info, name), std::nullopt) << name;
+  EXPECT_EQ(layerNumber(info, Json(3e9)), std::nullopt);
+}
