@@ -225,7 +225,16 @@ void Renderer::fillPolygon(const std::vector<Point>& pts, Color c, BlendMode mod
 
 void Renderer::fillPolygonColors(const std::vector<Point>& pts, const std::vector<Color>& colors, BlendMode mode) {
   if (!renderer_ || pts.size() < 3 || colors.empty()) return;
-  if (software_) soft_.flush();
+  if (software_) {
+    if (std::all_of(colors.begin(), colors.end(), [&](const Color& c) { return c == colors.front(); })) {
+      std::vector<Point> px(pts.size());
+      for (size_t i = 0; i < pts.size(); ++i) px[i] = toPixels(pts[i]);
+      soft_.fillPolygon(px, colors.front(), mode, clipPixels_);
+      return;
+    }
+    // A gradient: SDL shades it, over what is drawn so far.
+    soft_.flush();
+  }
   std::vector<SDL_Vertex> v(pts.size());
   for (size_t i = 0; i < pts.size(); ++i) {
     Point p = toPixels(pts[i]);

@@ -1,6 +1,7 @@
 #include "platform/render/software_frame.hpp"
 
 #include "platform/pixels/coverage.hpp"
+#include "platform/pixels/polygon.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -64,6 +65,28 @@ pixels::ConstView viewOf(const Texture& t) {
   return {t.rgba.data(), t.width, t.height, static_cast<size_t>(t.width) * 4};
 }
 
+
+// Covered rectangles smaller than this are not worth cutting out of what lies beneath.
+constexpr long kMinCover = 32 * 32;
+
+pixels::Rect worthCutting(const pixels::Rect& r) {
+  return static_cast<long>(r.w) * r.h >= kMinCover ? r : pixels::Rect{};
+}
+
+// Along one axis of an upright copy of `n` source pixels shown as `size` pixels from `at`: the
+// pixels whose both samples fall in the opaque source run [c0, c1] (inclusive); a run that
+// reaches the source's edge covers the edge pixels too, since the edge is clamped.
+bool coveredRun(int n, int size, int at, int c0, int c1, int& from, int& to) {
+  const double step = static_cast<double>(n) / size;
+  double lo = (c0 + 0.5) / step - 0.5, hi = (c1 + 0.5) / step - 0.5;
+  int i0 = c0 == 0 ? 0 : static_cast<int>(std::ceil(lo));
+  int i1 = c1 == n - 1 ? size - 1 : static_cast<int>(std::floor(hi));
+  if (i1 < i0) return false;
+  from = at + i0;
+  to = at + i1 + 1;
+  return true;
+}
+
 }  // namespace
 
 bool quadIsAxisAligned(const Point c[4]) {
@@ -116,6 +139,9 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip) {
     }
     case Op::Kind::Compose: pixels::compose(target_, op.src, op.x, op.y, clip, op.blend, op.m); return;
     case Op::Kind::Transform: pixels::transformInto(target_, *op.padded, op.map, clip, op.store, op.m); return;
+    case Op::Kind::Polygon:
+      pixels::fillConvex(target_, op.xs.data(), op.ys.data(), static_cast<int>(op.xs.size()), op.fill, clip, op.blend);
+      return;
   }
 }
 
@@ -176,6 +202,27 @@ void SoftwareFrame::queueTransform(const TexturePtr& keep, const pixels::PaddedP
   ops_.push_back(std::move(op));
 }
 
+void SoftwareFrame::fillPolygon(const std::vector<Point>& corners, Color colour, BlendMode mode,
+                                const pixels::Rect& clip) {
+  if (target_.empty() || corners.size() < 3) return;
+  Op op;
+  op.kind = Op::Kind::Polygon;
+  for (const Point& p : corners) {
+    op.xs.push_back(p.x);
+    op.ys.push_back(p.y);
+  }
+  const int n = static_cast<int>(corners.size());
+  op.bounds = pixels::convexBounds(op.xs.data(), op.ys.data(), n).intersected(clip).intersected(target_.bounds());
+  if (op.bounds.empty()) return;
+  const pixels::Modulate c = modulateOf(colour);
+  op.fill = {c.r, c.g, c.b, c.a};
+  op.blend = blendOf(mode);
+  if (op.fill.a == 0 && op.blend != pixels::Blend::Copy) return;
+  if (n == 4 && op.fill.a == 255 && op.blend == pixels::Blend::Over)
+    op.opaque = worthCutting(pixels::rectInsideQuad(op.xs.data(), op.ys.data())).intersected(op.bounds);
+  ops_.push_back(std::move(op));
+}
+
 const pixels::PaddedPremul& SoftwareFrame::prepared(const TexturePtr& tex, const PixelRect& src, pixels::Edge edge) {
   Prepared& p = prepared_[{tex.get(), src.x, src.y, src.w, src.h, edge == pixels::Edge::Clamp}];
   if (p.owner.lock() != tex || p.version != tex->version || p.pixels.empty()) {
@@ -199,30 +246,6 @@ pixels::Rect SoftwareFrame::core(const TexturePtr& tex, const PixelRect& s) {
   return c.rect.intersected({s.x, s.y, s.w, s.h});
 }
 
-namespace {
-
-// Covered rectangles smaller than this are not worth cutting out of what lies beneath.
-constexpr long kMinCover = 32 * 32;
-
-pixels::Rect worthCutting(const pixels::Rect& r) {
-  return static_cast<long>(r.w) * r.h >= kMinCover ? r : pixels::Rect{};
-}
-
-// Along one axis of an upright copy of `n` source pixels shown as `size` pixels from `at`: the
-// pixels whose both samples fall in the opaque source run [c0, c1] (inclusive); a run that
-// reaches the source's edge covers the edge pixels too, since the edge is clamped.
-bool coveredRun(int n, int size, int at, int c0, int c1, int& from, int& to) {
-  const double step = static_cast<double>(n) / size;
-  double lo = (c0 + 0.5) / step - 0.5, hi = (c1 + 0.5) / step - 0.5;
-  int i0 = c0 == 0 ? 0 : static_cast<int>(std::ceil(lo));
-  int i1 = c1 == n - 1 ? size - 1 : static_cast<int>(std::floor(hi));
-  if (i1 < i0) return false;
-  from = at + i0;
-  to = at + i1 + 1;
-  return true;
-}
-
-}  // namespace
 
 pixels::Rect SoftwareFrame::opaqueUpright(const TexturePtr& tex, const PixelRect& s, int x, int y, int w, int h) {
   const pixels::Rect c = core(tex, s);

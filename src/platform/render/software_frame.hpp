@@ -41,6 +41,9 @@ class SoftwareFrame {
   void drawQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads, BlendMode mode,
                  const pixels::Rect& clip);
 
+  // A convex polygon in one colour, corners in frame pixels, clipped to `clip`.
+  void fillPolygon(const std::vector<Point>& corners, Color colour, BlendMode mode, const pixels::Rect& clip);
+
   // Pictures held for scaled or turned draws, and premultiplied copies held for direct ones.
   size_t cachedPictures() const { return slots_.size(); }
   size_t preparedTextures() const { return prepared_.size(); }
@@ -110,7 +113,7 @@ class SoftwareFrame {
   };
   // One queued drawing.
   struct Op {
-    enum class Kind { Fill, Compose, Transform } kind = Kind::Fill;
+    enum class Kind { Fill, Compose, Transform, Polygon } kind = Kind::Fill;
     pixels::Rect bounds;  // the pixels it may touch, inside its clip and the frame
     pixels::Rect opaque;  // the pixels it surely covers with opaque ones (empty: none)
     pixels::ConstView src;
@@ -120,7 +123,8 @@ class SoftwareFrame {
     pixels::Blend blend = pixels::Blend::Over;
     pixels::Store store = pixels::Store::Over;
     pixels::Modulate m;
-    pixels::Rgba fill;
+    pixels::Rgba fill;                // Fill and Polygon
+    std::vector<double> xs, ys;       // Polygon
     TexturePtr keep;  // the texture whose pixels it reads, held until it has run
   };
 
