@@ -98,6 +98,40 @@ std::optional<E> scriptValue(platform::Runtime& rt, const char* what, const std:
   return v;
 }
 
+// The first object shown with that name, depth-first from the top of the drawing order.
+platform::DisplayObject* findShown(platform::DisplayObject& o, const std::string& name) {
+  if (!o.shown()) return nullptr;
+  if (o.name == name) return &o;
+  if (auto* g = o.asGroup())
+    for (auto it = g->children().rbegin(); it != g->children().rend(); ++it)
+      if (auto* hit = findShown(**it, name)) return hit;
+  return nullptr;
+}
+
+void postTap(platform::Runtime& rt, float x, float y) {
+  platform::RawTouch e{platform::TouchPhase::Began, 1000, x, y};
+  rt.post(e);
+  e.phase = platform::TouchPhase::Ended;
+  rt.post(e);
+}
+
+// A tap on the centre of the first of the named objects that is on screen.
+void tapOn(platform::Runtime& rt, const Json& names) {
+  std::vector<std::string> list;
+  if (names.is_string()) list.push_back(names.get<std::string>());
+  if (names.is_array())
+    for (auto& n : names)
+      if (n.is_string()) list.push_back(n.get<std::string>());
+  for (auto& name : list) {
+    if (auto* o = findShown(rt.display().stage(), name)) {
+      platform::Bounds b = o->contentBounds();
+      postTap(rt, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+      return;
+    }
+  }
+  rt.console("tapOn: nothing on screen is named " + names.dump());
+}
+
 void postStep(platform::Runtime& rt, const Json& s, const std::string& outDir) {
   using platform::KeyPhase;
   using platform::TouchPhase;
@@ -106,10 +140,9 @@ void postStep(platform::Runtime& rt, const Json& s, const std::string& outDir) {
     if (phase) rt.post(platform::RawTouch{*phase, s.value("id", 1), s.value("x", 0.0f), s.value("y", 0.0f)});
   } else if (s.contains("tap")) {
     auto& p = s["tap"];
-    platform::RawTouch e{TouchPhase::Began, 1000, p.at(0).get<float>(), p.at(1).get<float>()};
-    rt.post(e);
-    e.phase = TouchPhase::Ended;
-    rt.post(e);
+    postTap(rt, p.at(0).get<float>(), p.at(1).get<float>());
+  } else if (s.contains("tapOn")) {
+    tapOn(rt, s["tapOn"]);
   } else if (s.contains("key")) {
     std::string name = s["key"].get<std::string>();
     if (!s.contains("phase")) {
