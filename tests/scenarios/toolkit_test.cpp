@@ -8,6 +8,7 @@
 
 #include "platform/display/text.hpp"
 #include "platform/particles/particles_service.hpp"
+#include "tamsel/configuration/state.hpp"
 #include "scenario.hpp"
 #include "scenes/gallery/catalogue.hpp"
 

@@ -43,12 +43,10 @@ void fillConvex(const View& dst, const double* xs, const double* ys, int n, Rgba
     for (int i = 0; i < n; ++i) {
       const int j = (i + 1) % n;
       const double ya = ys[i], yb = ys[j];
-      if ((cy < ya && cy < yb) || (cy > ya && cy > yb)) continue;
-      if (ya == yb) {
-        lo = std::min({lo, xs[i], xs[j]});
-        hi = std::max({hi, xs[i], xs[j]});
-        continue;
-      }
+      // Each edge spans the rows from its upper end up to, not including, its lower end, so a
+      // row on the shape's bottom edge is left to the shape below; level edges add nothing that
+      // their neighbours do not.
+      if (ya == yb || cy < std::min(ya, yb) || cy >= std::max(ya, yb)) continue;
       const double x = xs[i] + (cy - ya) * (xs[j] - xs[i]) / (yb - ya);
       lo = std::min(lo, x);
       hi = std::max(hi, x);

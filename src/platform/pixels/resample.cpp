@@ -90,6 +90,20 @@ Bitmap halve(const ConstView& src, bool across, bool down) {
 
 }  // namespace
 
+void scaleNearestInto(const ConstView& src, const Rect& from, const View& dst) {
+  const Rect part = from.intersected(src.bounds());
+  if (part.empty() || dst.empty()) return;
+  const ConstView s = src.sub(part);
+  std::vector<int> columns(static_cast<size_t>(dst.width));
+  for (int x = 0; x < dst.width; ++x)
+    columns[static_cast<size_t>(x)] = std::min(part.w - 1, static_cast<int>((x + 0.5) * part.w / dst.width));
+  for (int y = 0; y < dst.height; ++y) {
+    const uint8_t* r = s.row(std::min(part.h - 1, static_cast<int>((y + 0.5) * part.h / dst.height)));
+    uint8_t* d = dst.row(y);
+    for (int x = 0; x < dst.width; ++x, d += 4) std::memcpy(d, r + 4 * static_cast<size_t>(columns[static_cast<size_t>(x)]), 4);
+  }
+}
+
 void scaleInto(const ConstView& src, const Rect& from, const View& dst) {
   const Rect part = from.intersected(src.bounds());
   if (part.empty() || dst.empty()) return;

@@ -11,6 +11,9 @@ namespace platform::pixels {
 // pixel centres with the edges clamped, as a stretched copy on a GPU does. Shrinking to less
 // than half first averages blocks of 2 x 2 pixels, so no pixel of the picture is skipped.
 void scaleInto(const ConstView& src, const Rect& from, const View& dst);
+// The same with nearest-neighbour sampling: each destination pixel takes the source pixel under
+// its centre, so cells stay sharp squares.
+void scaleNearestInto(const ConstView& src, const Rect& from, const View& dst);
 
 // Pixel coordinates in, pixel coordinates out: x' = a x + c y + tx, y' = b x + d y + ty.
 struct PixelMap {

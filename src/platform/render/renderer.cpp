@@ -272,6 +272,9 @@ void Renderer::drawTexture(const TexturePtr& tex, const PixelRect& src, const Po
     // SDL's own queued fills land before our pixels.
     SDL_RenderFlush(renderer_);
     soft_.drawTexture(tex, src, px, tint, mode, clipPixels_);
+    // The frame reads the texture's own pixels: nothing is left waiting to travel.
+    tex->wholeDirty = false;
+    tex->dirty = {};
     return;
   }
   SDL_Texture* t = upload(tex);

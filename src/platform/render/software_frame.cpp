@@ -330,7 +330,13 @@ void SoftwareFrame::drawResampled(const TexturePtr& tex, const PixelRect& s, con
   const bool still = !fresh && slot.version == tex->version && sameShape(slot.shape, shape);
   slot.shape = shape;
   slot.version = tex->version;
-  if (!still) {
+  // A picture whose pixels are cells is always scaled through the cache: the straight path
+  // samples linearly.
+  const bool nearest = tex->nearestSampling && !shape.turned;
+  if (!still && nearest) {
+    slot.pixels = {};
+    slot.built = false;
+  } else if (!still) {
     // Seen for the first time, or moving through sizes or angles: resample straight into the
     // frame. A picture that shows the same way in the next frame is cached then.
     slot.pixels = {};
@@ -352,6 +358,8 @@ void SoftwareFrame::drawResampled(const TexturePtr& tex, const PixelRect& s, con
       local.ty -= shape.y;
       pixels::transformInto(pixels::viewOf(slot.pixels), prepared(tex, s, pixels::Edge::Fade), local,
                             slot.pixels.bounds(), pixels::Store::Straight);
+    } else if (nearest) {
+      pixels::scaleNearestInto(viewOf(*tex), {s.x, s.y, s.w, s.h}, pixels::viewOf(slot.pixels));
     } else {
       pixels::scaleInto(viewOf(*tex), {s.x, s.y, s.w, s.h}, pixels::viewOf(slot.pixels));
     }
