@@ -51,6 +51,7 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(pixel_painting, "Pixel painting", "Painting"),
       GALLERY_HOST(colours, "Colours", "Painting"),
       GALLERY_HOST(game_data, "Game data", "Painting"),
+      GALLERY_HOST(peg_puzzle, "Peg puzzle", "Puzzles"),
   };
   return entries;
 }
