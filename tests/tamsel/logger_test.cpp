@@ -158,6 +158,13 @@ TEST_F(LoggerTest, HistoryKeepsTheTenLatestCalls) {
   EXPECT_EQ(logger.getHistory().back(), "[dump]: [T]: 3\n");
 }
 
+TEST_F(LoggerTest, SourceNamesOfRealCallsAreWrittenFromTheProjectRoot) {
+  logger.log("T", "v");
+  EXPECT_EQ(std::string(__FILE__), "tests/tamsel/logger_test.cpp");
+  EXPECT_NE(last().find(" (tests/tamsel/logger_test.cpp:"), std::string::npos) << last();
+  EXPECT_EQ(last().find(PELLOMAR_SOURCE_DIR), std::string::npos) << last();
+}
+
 TEST_F(LoggerTest, BasePathIsFixedByTheEntryScriptsOnly) {
   EXPECT_EQ(logger.trim("/proj/src/a.cpp"), "/proj/src/a.cpp");
   logger.log(LogTag("T", CallSite{"/proj/src/tamsel/x.cpp", "f", 1}), "v");

@@ -13,7 +13,7 @@ namespace engines::peg {
 // A spot's centre on the screen and its size (content units); the size may be absent.
 struct SpawnLocation {
   float x = 0, y = 0;
-  std::optional<float> width, height;
+  std::optional<float> width{}, height{};
   bool operator==(const SpawnLocation&) const = default;
 };
 

@@ -33,10 +33,10 @@ class ParticleLayer : public DisplayObject {
   // A run of quads that share a texture, a source rectangle and a blend mode.
   struct Batch {
     DrawContext& dc;
-    TexturePtr texture;
+    TexturePtr texture{};
     PixelRect src{};
     platform::BlendMode mode = platform::BlendMode::Normal;
-    std::vector<TextureQuad> quads;
+    std::vector<TextureQuad> quads{};
     void flush() {
       if (texture && !quads.empty()) dc.drawTextureQuads(texture, src, quads, mode);
       quads.clear();

@@ -44,7 +44,9 @@ TEST(Coverage, TheRectangleInsideATurnedQuadLiesInsideIt) {
       EXPECT_LE(std::fabs(c * dx + s * dy), 150 + 1e-6) << deg;
       EXPECT_LE(std::fabs(-s * dx + c * dy), 100 + 1e-6) << deg;
     }
-    if (std::fabs(deg) <= 5) EXPECT_GT(in.w * in.h, 0.75 * 300 * 200) << deg;  // a won picture's tilt
+    if (std::fabs(deg) <= 5) {
+      EXPECT_GT(in.w * in.h, 0.75 * 300 * 200) << deg;  // a won picture's tilt
+    }
   }
   const double flat[4] = {0, 10, 20, 30}, line[4] = {0, 0, 0, 0};
   EXPECT_TRUE(rectInsideQuad(flat, line).empty());

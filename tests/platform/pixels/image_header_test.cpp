@@ -62,7 +62,9 @@ TEST(ImageHeader, SizesComeFromTheHeaderAndLargePicturesAreRefused) {
     SCOPED_TRACE(c.path);
     auto header = readImageHeader(c.path);
     EXPECT_EQ(header.has_value(), c.width > 0);
-    if (header) EXPECT_EQ(std::make_pair(header->width, header->height), std::make_pair(c.width, c.height));
+    if (header) {
+      EXPECT_EQ(std::make_pair(header->width, header->height), std::make_pair(c.width, c.height));
+    }
     std::string problem = imageFileProblem(c.path);
     EXPECT_EQ(problem.empty(), c.accepted) << problem;
   }

@@ -198,7 +198,9 @@ TEST_F(ParticlesTest, AGlitterBurstFliesOutFadesAndRemovesItself) {
       float progress = 1 - p->alpha, d = std::hypot(p->x - 100, p->y - 200);
       EXPECT_NEAR(p->xScale, c.startScale + (c.endScale - c.startScale) * progress, 1e-4);
       EXPECT_FLOAT_EQ(p->xScale, p->yScale);
-      if (progress < 1e-6) EXPECT_NEAR(d, 35, 1e-3);
+      if (progress < 1e-6) {
+        EXPECT_NEAR(d, 35, 1e-3);
+      }
       if (progress > 0.05f) {
         float r = 35 + (d - 35) / progress;
         EXPECT_GE(r, 70 - 0.05f);
