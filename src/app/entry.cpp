@@ -8,6 +8,7 @@
 #include "app/options.hpp"
 #include "app/runner.hpp"
 #include "platform/files.hpp"
+#include "platform/host/resource_folder.hpp"
 #include "platform/host/sdl_session.hpp"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,15 @@ int main(int argc, char** argv) {
   if (o.help) {
     std::fputs(app::usage().c_str(), stdout);
     return 0;
+  }
+  auto candidates = platform::host::resourceFolderCandidates(platform::host::executableFolder());
+  if (auto found = platform::host::findResourceFolder(candidates)) {
+    o.runtime.resourceDir = *found;
+  } else {
+    std::string looked;
+    for (auto& c : candidates) looked += "\n  " + c;
+    std::fprintf(stderr, "pellomar: no resource folder (configuration/app.json) in any of:%s\n", looked.c_str());
+    return 1;
   }
   std::unique_ptr<platform::host::SdlSession> sdl;
   try {

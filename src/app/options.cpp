@@ -1,6 +1,7 @@
 #include "app/options.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/files.hpp"
@@ -9,7 +10,7 @@ namespace app {
 
 std::string usage() {
   return "usage: pellomar [--device NAME] [--env simulator|device] [--data DIR] [--settings FILE] [--seed N]\n"
-         "                [--start-scene NAME]\n"
+         "                [--start-scene NAME] [--resources DIR]\n"
          "       pellomar --headless --script FILE --out DIR [same options]\n"
          "devices: phone (default), tablet, iphone-x, landscape, ipad, fire\n";
 }
@@ -41,6 +42,7 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
     else if (a == "--data") o.runtime.dataDir = value();
     else if (a == "--settings") o.settingsFile = value();
     else if (a == "--start-scene") o.runtime.startScene = value();
+    else if (a == "--resources") o.runtime.resourceOverlay = value();
     else if (a == "--seed") {
       std::string v = value();
       char* end = nullptr;
@@ -61,6 +63,11 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
   } else {
     o.runtime.window = true;
     o.runtime.silentAudio = false;
+  }
+  if (!o.runtime.resourceOverlay.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.runtime.resourceOverlay, ec))
+      throw std::runtime_error("--resources needs a folder: " + o.runtime.resourceOverlay);
   }
   if (!o.settingsFile.empty()) {
     auto text = platform::readFileBytes(o.settingsFile);

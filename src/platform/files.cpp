@@ -34,8 +34,8 @@ std::optional<Folder> folderFromName(const std::string& n) {
   return std::nullopt;
 }
 
-Files::Files(std::string resourceDir, std::string dataDir)
-    : resourceDir_(std::move(resourceDir)), dataDir_(std::move(dataDir)) {
+Files::Files(std::string resourceDir, std::string dataDir, std::string resourceOverlay)
+    : resourceDir_(std::move(resourceDir)), dataDir_(std::move(dataDir)), resourceOverlay_(std::move(resourceOverlay)) {
   std::error_code ec;
   for (auto f : {Folder::Documents, Folder::ApplicationSupport, Folder::Temporary, Folder::Caches})
     fs::create_directories(folderPath(f), ec);
@@ -56,6 +56,10 @@ std::optional<std::string> Files::pathForFile(const std::string& name, Folder f)
   std::string p = name.empty() ? folderPath(f) : folderPath(f) + "/" + name;
   if (f == Folder::Resource) {
     std::error_code ec;
+    if (!resourceOverlay_.empty() && !name.empty()) {
+      std::string changed = resourceOverlay_ + "/" + name;
+      if (fs::is_regular_file(changed, ec) || (fs::exists(changed, ec) && !fs::exists(p, ec))) return changed;
+    }
     if (!fs::exists(p, ec)) return std::nullopt;
   }
   return p;
@@ -184,7 +188,13 @@ std::vector<std::string> Files::list(const std::string& name, Folder f) const {
   std::error_code ec;
   if (!p || !fs::is_directory(*p, ec)) return out;
   for (auto& e : fs::directory_iterator(*p, ec)) out.push_back(e.path().filename().string());
+  if (f == Folder::Resource && !resourceOverlay_.empty()) {
+    std::string changed = name.empty() ? resourceOverlay_ : resourceOverlay_ + "/" + name;
+    if (changed != *p && fs::is_directory(changed, ec))
+      for (auto& e : fs::directory_iterator(changed, ec)) out.push_back(e.path().filename().string());
+  }
   std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

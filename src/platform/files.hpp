@@ -16,13 +16,18 @@ std::optional<Folder> folderFromName(const std::string& name);
 
 class Files {
  public:
-  Files(std::string resourceDir, std::string dataDir);
+  // `resourceOverlay`, when not empty, is a folder of changed resources: a resource found there
+  // wins over the one of the same name in `resourceDir`.
+  Files(std::string resourceDir, std::string dataDir, std::string resourceOverlay = "");
 
+  // The built-in resource folder (the overlay is not part of it).
   const std::string& resourceDir() const { return resourceDir_; }
+  const std::string& resourceOverlay() const { return resourceOverlay_; }
   const std::string& dataDir() const { return dataDir_; }
   std::string folderPath(Folder f) const;
 
-  // Path of a file in a folder; for a resource that does not exist, no path.
+  // Path of a file in a folder; for a resource that does not exist, no path. A resource file in
+  // the overlay answers the overlay's path; a folder answers the built-in one while it exists.
   std::optional<std::string> pathForFile(const std::string& name, Folder f) const;
 
   bool exists(const std::string& name, Folder f) const;
@@ -32,7 +37,8 @@ class Files {
   bool write(const std::string& name, Folder f, const std::string& bytes) const;
   bool remove(const std::string& name, Folder f) const;
   bool makeDirectory(const std::string& name, Folder f) const;
-  // Names in a folder (not recursive), sorted; empty when it does not exist.
+  // Names in a folder (not recursive), sorted; empty when it does not exist. For a resource
+  // folder, the names in the built-in folder and the overlay together.
   std::vector<std::string> list(const std::string& name, Folder f) const;
 
   // Removes the stale temporaries (see removeStaleTemporaries below) in the documents,
@@ -48,6 +54,7 @@ class Files {
  private:
   std::string resourceDir_;
   std::string dataDir_;
+  std::string resourceOverlay_;
 };
 
 // A temporary name beside `path` in the game's own scheme: path, ".", kind ("tmp" for saves,

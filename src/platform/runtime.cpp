@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/display/pixel_bridge.hpp"
+#include "platform/display/text.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace platform {
@@ -25,12 +26,14 @@ DeviceProfile profileFor(const RuntimeOptions& o) {
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)),
-      files_(options_.resourceDir, options_.dataDir),
+      files_(options_.resourceDir, options_.dataDir, options_.resourceOverlay),
       system_(profileFor(options_)),
       log_([this] { return now_; }),
       rng_(options_.seed),
       services_(*this) {
   if (options_.dataDir.empty()) throw std::runtime_error("a run needs a data folder");
+  if (auto font = files_.pathForFile(kSystemFontResource, Folder::Resource)) setSystemFontPath(*font);
+  else std::fprintf(stderr, "the resource folder has no %s: texts without a font of their own are not drawn\n", kSystemFontResource);
   installPixelProcessors();
   auto& p = system_.profile();
   display_ = std::make_unique<Display>(files_, p.pixelWidth, p.pixelHeight, p.safe);

@@ -36,7 +36,8 @@ struct RuntimeOptions {
   bool window = false;            // a real window and real time; else headless, virtual time
   std::string device = "phone";   // a device profile name
   std::string environment = "simulator";
-  std::string resourceDir = PELLOMAR_RESOURCE_DIR;
+  std::string resourceDir = PELLOMAR_RESOURCE_DIR;  // the built-in resource folder
+  std::string resourceOverlay;    // a folder of changed resources laid over it; empty: none
   std::string dataDir;            // required: the user's data folder
   std::string outDir;             // events.jsonl and screenshots go here when set
   std::uint32_t seed = 0;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/files.hpp"
 #include "platform/run.hpp"
@@ -38,6 +39,37 @@ TEST(Files, LoadTableAnswersNoValueForMissingBrokenOrEmptyFiles) {
   EXPECT_TRUE(list->is_array());
   EXPECT_FALSE(files.pathForFile("no-such-resource.json", Folder::Resource));
   EXPECT_TRUE(files.pathForFile("anything.json", Folder::Documents));
+}
+
+TEST(Files, ResourcesOfAnOverlayWinFileByFile) {
+  testing_support::TempDir data, base, overlay;
+  auto put = [](const testing_support::TempDir& root, const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(root.path() + "/" + name).parent_path());
+    std::ofstream(root.path() + "/" + name) << text;
+  };
+  put(base, "configuration/app.json", "built-in");
+  put(base, "configuration/other.json", "other");
+  put(overlay, "configuration/app.json", "changed");
+  put(overlay, "configuration/extra.json", "extra");
+  put(overlay, "added/x.txt", "x");
+
+  Files files(base.path(), data.path(), overlay.path());
+  EXPECT_EQ(files.read("configuration/app.json", Folder::Resource), "changed");
+  EXPECT_EQ(files.read("configuration/other.json", Folder::Resource), "other");
+  EXPECT_EQ(files.read("configuration/extra.json", Folder::Resource), "extra");
+  EXPECT_FALSE(files.read("configuration/none.json", Folder::Resource));
+  // A folder of both answers the built-in one; a folder only the overlay has answers the overlay's.
+  EXPECT_EQ(files.pathForFile("configuration", Folder::Resource), base.path() + "/configuration");
+  EXPECT_EQ(files.pathForFile("added", Folder::Resource), overlay.path() + "/added");
+  EXPECT_EQ(files.list("configuration", Folder::Resource),
+            (std::vector<std::string>{"app.json", "extra.json", "other.json"}));
+  EXPECT_EQ(files.list("", Folder::Resource), (std::vector<std::string>{"added", "configuration"}));
+  EXPECT_EQ(files.resourceDir(), base.path());
+  EXPECT_FALSE(files.write("configuration/app.json", Folder::Resource, "{}"));
+
+  Files plain(base.path(), data.path());
+  EXPECT_EQ(plain.read("configuration/app.json", Folder::Resource), "built-in");
+  EXPECT_FALSE(plain.exists("configuration/extra.json", Folder::Resource));
 }
 
 TEST(Files, ListMakeAndRemove) {

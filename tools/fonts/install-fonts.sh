@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
-# Puts the game's fonts into resources/tamsel/fonts/ from pinned npm font packages.
-# Does nothing when both fonts are already there; fails with a clear message when they are
+# Puts the game's fonts into resources/tamsel/fonts/ from pinned npm font packages, and the
+# platform's system font into resources/platform/fonts/ from Debian's fonts-dejavu-core.
+# Does nothing when the fonts are already there; fails with a clear message when they are
 # missing and npm cannot fetch them (no network).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dest="$root/resources/tamsel/fonts"
 cache="$root/build/fonts"
+
+is_truetype() {
+  [ -s "$1" ] && [ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' \n')" = "00010000" ]
+}
+
+# The system font: the texts that name no font of their own (ad screens, hints) are set in it.
+system_font="$root/resources/platform/fonts/DejaVuSans.ttf"
+if ! is_truetype "$system_font"; then
+  from=$(dpkg-query -L fonts-dejavu-core 2>/dev/null | grep '/DejaVuSans\.ttf$' | head -n 1 || true)
+  if [ -z "$from" ] || ! is_truetype "$from"; then
+    echo "install-fonts: the Debian package fonts-dejavu-core is missing; run tools/setup.sh" >&2
+    exit 1
+  fi
+  mkdir -p "$(dirname "$system_font")"
+  cp "$from" "$system_font.tmp"
+  mv "$system_font.tmp" "$system_font"
+  echo "install-fonts: wrote resources/platform/fonts/DejaVuSans.ttf"
+fi
 
 # package@version | file inside the package | name in resources/tamsel/fonts | family name
 fonts=(
@@ -13,17 +32,13 @@ fonts=(
   "@expo-google-fonts/kreon@0.4.2|400Regular/Kreon_400Regular.ttf|Kreon-Regular.ttf|Kreon"
 )
 
-is_truetype() {
-  [ -s "$1" ] && [ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' \n')" = "00010000" ]
-}
-
 missing=()
 for entry in "${fonts[@]}"; do
   IFS='|' read -r pkg _ out _ <<<"$entry"
   is_truetype "$dest/$out" || missing+=("$entry")
 done
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-fonts: fonts present in resources/tamsel/fonts"
+  echo "install-fonts: fonts present in resources/tamsel/fonts and resources/platform/fonts"
   exit 0
 fi
 

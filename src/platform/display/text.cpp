@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <list>
 #include <map>
 #include <memory>
@@ -128,16 +127,16 @@ constexpr int kMeasurePx = 0;  // measure at the requested size (rounded to pixe
 
 std::size_t openFontFaces() { return fonts().faces.size(); }
 
-std::string systemFontPath() {
-  static const std::string p = [] {
-    for (const char* c : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                          "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                          PELLOMAR_RESOURCE_DIR "/tamsel/fonts/LilitaOne-Regular.ttf"})
-      if (std::filesystem::exists(c)) return std::string(c);
-    return std::string();
-  }();
-  return p;
+namespace {
+std::string& systemFont() {
+  static std::string path;
+  return path;
 }
+}  // namespace
+
+std::string systemFontPath() { return systemFont(); }
+
+void setSystemFontPath(std::string path) { systemFont() = std::move(path); }
 
 TextSize measureText(const std::string& fontPath, float fontSize, const std::string& text, float wrapWidth) {
   (void)kMeasurePx;

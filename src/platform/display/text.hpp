@@ -7,8 +7,13 @@
 
 namespace platform {
 
-// The font used when a text names none or its file cannot be opened.
+// The platform's system font, a file of the resource folder (by its name there).
+inline constexpr const char* kSystemFontResource = "platform/fonts/DejaVuSans.ttf";
+// The font used when a text names none or its file cannot be opened: the file a run found for
+// kSystemFontResource (empty before, or when it has none, and then such texts draw nothing).
 std::string systemFontPath();
+// Sets that file; each run sets it from its resource folder as it starts.
+void setSystemFontPath(std::string path);
 
 // The most font faces (one per font and pixel size) kept open at once.
 inline constexpr std::size_t kMaxFontFaces = 32;

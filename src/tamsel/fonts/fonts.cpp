@@ -42,7 +42,8 @@ Fonts::Fonts(platform::Run& run) : run_(run) {
 
 std::string Fonts::resourcePath(const std::string& name) const {
   if (!name.empty() && name.front() == '/') return name;
-  return run_.runtime().files().resourceDir() + "/" + name;
+  auto& files = run_.runtime().files();
+  return files.pathForFile(name, platform::Folder::Resource).value_or(files.resourceDir() + "/" + name);
 }
 
 void Fonts::init() {
