@@ -72,8 +72,8 @@ Translation::Translation(platform::Run& run) : run_(run) {
       break;
     }
   }
-  g.extra["currentLocaleShort"] = currentLocaleShort_;
-  if (auto it = g.extra.find("supportedAudioLocales"); it != g.extra.end()) supportedAudioLocales_ = it->second;
+  g.currentLocaleShort = currentLocaleShort_;
+  supportedAudioLocales_ = g.supportedAudioLocales;
 
   auto data = rt.files().loadTable(kData, platform::Folder::Resource);
   if (!data || !data->is_object()) {
@@ -96,9 +96,7 @@ Translation::Translation(platform::Run& run) : run_(run) {
   if (const Json* packs = member(*data, "packs"); packs && packs->is_object()) packs_ = *packs;
   strings_[100] = packs_;
 
-  Json published = Json::object();
-  for (const auto& [number, entry] : strings_) published[std::to_string(number)] = entry;
-  g.extra["strings"] = std::move(published);
+  g.strings = strings_;
 }
 
 std::string Translation::getString(int index, const std::optional<std::string>& language) {

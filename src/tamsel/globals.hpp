@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,8 @@ struct Globals {
 
   // Globals of the game modes.
   int scratchId = 1;
-  Json scrollPositionX, scrollPositionY;  // no value until the chooser saves one
-  Json scratchMode;                        // the current cover effect
-  std::function<void()> particlesStartCallback;
+  std::optional<double> scrollPositionX, scrollPositionY;  // no value until the chooser saves one
+  std::optional<int> scratchMode;                          // the current cover effect, from 1
   Json currentGameType;
   std::function<bool(platform::Event&)> onKeyEvent;
   platform::ListenerId onKeyEventListener = 0;  // the runtime key listener that runs onKeyEvent
@@ -57,8 +57,19 @@ struct Globals {
   // The one ad manager, set by tamsel.factory's initializeAds at start-up; null before.
   std::shared_ptr<ads::AdsManager> adsManager;
 
-  // Any further named global a module publishes.
-  std::map<std::string, Json> extra;
+  // Published by tamsel.Translation: the chosen language and the numbered text table. The
+  // audio-language list it reads is set by nothing in the game (null).
+  std::string currentLocaleShort;
+  std::map<int, Json> strings;
+  Json supportedAudioLocales;
+  // Read by the toast (a smaller band when true); set by nothing in the game.
+  bool reduceSize = false;
+  // Set by widgets.ParentLock when it is loaded.
+  bool isTablet = false;
+  float GUIScale = 1;
+  // Read by widgets.PageView, set by the scene that hosts it: the pack records ({folder, ...})
+  // and the icon picture of a pack ({name, width, height}); null until then.
+  Json packs, iconImage;
 
   // `enum`: each name takes the next number of one counter shared by every call of the run.
   std::map<std::string, int> makeEnum(const std::vector<std::string>& names);

@@ -15,8 +15,7 @@ constexpr const char* kEasing = "inOutExpo";
 ToastMessage::ToastMessage(platform::Run& run, const std::string& message) : run_(run) {
   auto& display = run.runtime().display();
   auto& globals = run.use<Globals>();
-  auto reduce = globals.extra.find("reduceSize");
-  bool reduced = reduce != globals.extra.end() && platform::truthy(reduce->second);
+  bool reduced = globals.reduceSize;
   float bandW = display.contentWidth();
   float bandH = display.contentHeight() * (reduced ? kReducedBandShare : kBandShare);
 

@@ -32,8 +32,8 @@ PageView::PageView(platform::Run& run) : run_(run) {}
 void PageView::create(platform::Group& parentGroup, TileCallback callback) {
   auto& g = run_.use<tamsel::Globals>();
   auto& logger = run_.use<tamsel::Logger>();
-  const Json& packs = g.extra["packs"];
-  const Json& icon = g.extra["iconImage"];
+  const Json& packs = g.packs;
+  const Json& icon = g.iconImage;
   if (!packs.is_array() || !icon.is_object()) logger.error(kTag, "the globals packs and iconImage are not set");
   float tileW = icon.is_object() ? number(icon, "width") : 0, tileH = icon.is_object() ? number(icon, "height") : 0;
   std::string iconName = icon.is_object() ? text(icon, "name") : std::string();

@@ -25,8 +25,8 @@ ParentLock::ParentLock(platform::Run& run) : run_(run) {
   isTablet = width >= kTabletSide || height >= kTabletSide;
   GUIScale = isTablet ? 0.5f : 1.0f;
   auto& globals = run.use<tamsel::Globals>();
-  globals.extra["isTablet"] = isTablet;
-  globals.extra["GUIScale"] = GUIScale;
+  globals.isTablet = isTablet;
+  globals.GUIScale = GUIScale;
   kit.setOrientations({"landscapeRight", "landscapeLeft", "portrait", "portraitUpsideDown"});
 }
 

@@ -64,8 +64,8 @@ TEST(PictureChooser, HomeReturnsToTheGridScrolledBackToWhereThePictureWasChosen)
   s.play(script.text, [&](platform::Run& run) {
     run.runtime().addFrameHook(platform::Runtime::Phase::AfterRender, [&](double now, double) {
       auto& g = run.use<tamsel::Globals>();
-      if (now > 5600 && now < 5700 && g.scrollPositionX.is_number()) {
-        saved = g.scrollPositionX.get<double>();
+      if (now > 5600 && now < 5700 && g.scrollPositionX) {
+        saved = *g.scrollPositionX;
         chosen = g.scratchId;
       }
     });

@@ -43,7 +43,7 @@ TEST(LegacyTranslation, ChoosesTheLanguageFromTheLocaleIdentifier) {
     SCOPED_TRACE(row.language + "_" + row.country);
     TableRun r(row.language, row.country);
     EXPECT_EQ(r.table().currentLocaleShort(), row.chosen);
-    EXPECT_EQ(r.fx.run().use<tamsel::Globals>().extra["currentLocaleShort"], Json(row.chosen));
+    EXPECT_EQ(r.fx.run().use<tamsel::Globals>().currentLocaleShort, row.chosen);
   }
 }
 
@@ -59,7 +59,7 @@ TEST(LegacyTranslation, NumberedTextsInTheChosenOrAGivenLanguage) {
   EXPECT_EQ(r.table().getString(79, "en"), "seconds");
   EXPECT_EQ(r.table().getString(94, "en"), "Download more pictures? This needs an internet connection.");
   EXPECT_EQ(r.table().getString(31), "ABCDEFGHIJKLMNOPQRSTUVWXYZÅÄÖ");
-  EXPECT_EQ(r.fx.run().use<tamsel::Globals>().extra["strings"]["72"]["sv"], Json("Ljud"));
+  EXPECT_EQ(r.fx.run().use<tamsel::Globals>().strings.at(72)["sv"], Json("Ljud"));
   EXPECT_EQ(r.logged("Translation not found"), 0);
 }
 
@@ -96,7 +96,7 @@ TEST(LegacyTranslation, DefaultAudioLocaleIsTheChosenLanguageWhenItHasAudio) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.audio.dump() + " " + row.language);
     TableRun r(row.language, "XX");
-    if (!row.audio.is_null()) r.fx.run().use<tamsel::Globals>().extra["supportedAudioLocales"] = row.audio;
+    if (!row.audio.is_null()) r.fx.run().use<tamsel::Globals>().supportedAudioLocales = row.audio;
     EXPECT_EQ(r.table().getDefaultAudioLocale(), row.want);
     EXPECT_EQ(r.table().supportedAudioLocales(), row.audio);
   }

@@ -131,7 +131,7 @@ TEST_F(ToastTest, EveryMessageFitsInsideTheBand) {
 }
 
 TEST_F(ToastTest, ReducedBandWhenAsked) {
-  f.run().use<tamsel::Globals>().extra["reduceSize"] = true;
+  f.run().use<tamsel::Globals>().reduceSize = true;
   auto t = toast().createMessage("small");
   EXPECT_FLOAT_EQ(t->bg->height(), display().contentHeight() * 0.10f);
   EXPECT_FLOAT_EQ(t->messageGroup->y, display().screenOriginY());  // built hidden, nothing started

@@ -19,8 +19,8 @@ struct PackPicker : ::testing::Test {
     Json list = Json::array();
     for (int i = 0; i < packs; ++i) list.push_back({{"folder", std::string("packs/") + folders[i % 7]}});
     auto& g = fx.globals();
-    g.extra["packs"] = list;
-    g.extra["iconImage"] = {{"name", "icon.png"}, {"width", 100}, {"height", 100}};
+    g.packs = list;
+    g.iconImage = {{"name", "icon.png"}, {"width", 100}, {"height", 100}};
     picker().create(fx.stage(), [this](const std::shared_ptr<platform::Image>& tile) {
       chosen.push_back(tile->fields["id"].get<int>());
     });

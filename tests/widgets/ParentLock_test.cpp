@@ -111,6 +111,7 @@ TEST(ParentLock, ScreensWithASideOf1024PixelsCountAsTablets) {
     auto& lock = f.run().use<ParentLock>();
     EXPECT_EQ(lock.isTablet, c.tablet) << c.w << " x " << c.h;
     EXPECT_FLOAT_EQ(lock.GUIScale, c.tablet ? 0.5f : 1.0f);
-    EXPECT_EQ(f.run().use<tamsel::Globals>().extra["isTablet"], c.tablet);
+    EXPECT_EQ(f.run().use<tamsel::Globals>().isTablet, c.tablet);
+    EXPECT_FLOAT_EQ(f.run().use<tamsel::Globals>().GUIScale, lock.GUIScale);
   }
 }

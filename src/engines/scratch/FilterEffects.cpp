@@ -30,11 +30,10 @@ FilterEffects::FilterEffects(platform::Run& run) : run_(run) {
   auto& g = run.use<tamsel::Globals>();
   bool precise = platform::truthy(run.runtime().system().getInfo("gpuSupportsHighPrecisionFragmentShaders"));
   effects_ = effectList(precise, g.oniOS);
-  const Json& mode = g.scratchMode;
-  bool usable = mode.is_number_integer() && mode.get<long long>() >= 1 &&
-                mode.get<long long>() <= static_cast<long long>(effects_.size());
+  const auto& mode = g.scratchMode;
+  bool usable = mode && *mode >= 1 && static_cast<size_t>(*mode) <= effects_.size();
   if (!usable) g.scratchMode = 1;
-  current_ = effects_[g.scratchMode.get<size_t>() - 1];
+  current_ = effects_[static_cast<size_t>(*g.scratchMode) - 1];
 }
 
 void FilterEffects::nextEffect() {
@@ -43,7 +42,7 @@ void FilterEffects::nextEffect() {
     if (effects_[i] == current_) position = i + 1;
   size_t next = position + 1 <= effects_.size() ? position + 1 : 1;
   current_ = effects_[next - 1];
-  run_.use<tamsel::Globals>().scratchMode = next;
+  run_.use<tamsel::Globals>().scratchMode = static_cast<int>(next);
 }
 
 int FilterEffects::randomInt(int lo, int hi) {

@@ -6,6 +6,7 @@
 // voice and the name sound play and the picture's particle show flies.
 //
 // One instance per run; the scratch game scene is its caller.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ class Manager {
   Manager(const Manager&) = delete;
   Manager& operator=(const Manager&) = delete;
 
+  // Set by the game scene to its hide-navigation step, cleared when the scene goes; the win calls
+  // it (see win()).
+  std::function<void()> particlesStartCallback;
   // Set by the scene when the player leaves with the home button; while true the win's voice
   // step does nothing. False after initWithScratchPack.
   bool shouldBeDestroyed = false;
@@ -62,7 +66,7 @@ class Manager {
   void difficulty(const platform::GroupPtr& group);
   // Clears every particle and removes the current picture; a pending voice chain ends.
   void destroy();
-  // The win sequence. Calls Globals::particlesStartCallback only while the group the picture
+  // The win sequence. Calls particlesStartCallback only while the group the picture
   // was built into is still in the display tree, so a scene that has gone is never reached.
   // Does nothing (logged) while no picture is shown. Does not set the won flag: the progress
   // grid does that before it calls win, and the scene's debug key calls win directly.

@@ -85,11 +85,10 @@ void Manager::State::win() {
     return;
   }
   stopScrapeLoop();
-  auto& g = globals();
   // The callback belongs to the scene whose layer holds the picture; once that layer is gone
   // the scene is too.
   auto group = caller.lock();
-  if (g.particlesStartCallback && group && !group->isRemoved()) g.particlesStartCallback();
+  if (owner.particlesStartCallback && group && !group->isRemoved()) owner.particlesStartCallback();
   if (!picture) return;  // the callback rebuilt or removed the picture
   if (cover) cover->alpha = 0;
   float turn = static_cast<float>(randomInt(-5, 5));

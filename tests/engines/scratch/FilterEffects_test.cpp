@@ -32,11 +32,11 @@ TEST(FilterEffects, TheEffectButtonCyclesThroughTheDevicesListAndBack) {
     auto& effects = r.run().use<FilterEffects>();
     ASSERT_EQ(effects.effects(), c.list);
     std::vector<std::string> seen{effects.getCurrentEffectName()};
-    std::vector<int> modes{r.globals().scratchMode.get<int>()};
+    std::vector<int> modes{r.globals().scratchMode.value_or(0)};
     for (size_t i = 0; i < c.list.size(); ++i) {
       effects.nextEffect();
       seen.push_back(effects.getCurrentEffectName());
-      modes.push_back(r.globals().scratchMode.get<int>());
+      modes.push_back(r.globals().scratchMode.value_or(0));
     }
     std::vector<std::string> expected = c.list;
     expected.push_back(c.list.front());
@@ -47,18 +47,19 @@ TEST(FilterEffects, TheEffectButtonCyclesThroughTheDevicesListAndBack) {
 
 TEST(FilterEffects, AScratchModeWithinTheListIsKeptAndAnyOtherStartsAtTheFirst) {
   struct Case {
-    Json mode;
+    std::optional<int> mode;
     std::string effect;
     int kept;
   };
-  const Case cases[] = {{Json(), "solidColor", 1}, {3, "swirl", 3}, {7, "invert", 7},
-                        {8, "solidColor", 1},      {0, "solidColor", 1}, {"2", "solidColor", 1}};
+  const Case cases[] = {{std::nullopt, "solidColor", 1}, {3, "swirl", 3}, {7, "invert", 7},
+                        {8, "solidColor", 1},            {0, "solidColor", 1}, {-2, "solidColor", 1}};
   for (auto& c : cases) {
     ScratchRun r(oneCat());
     r.globals().scratchMode = c.mode;
     auto& effects = r.run().use<FilterEffects>();
-    EXPECT_EQ(effects.getCurrentEffectName(), c.effect) << c.mode;
-    EXPECT_EQ(r.globals().scratchMode, c.kept) << c.mode;
+    SCOPED_TRACE(c.mode ? std::to_string(*c.mode) : "no value");
+    EXPECT_EQ(effects.getCurrentEffectName(), c.effect);
+    EXPECT_EQ(r.globals().scratchMode, c.kept);
   }
 }
 

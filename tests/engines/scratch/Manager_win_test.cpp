@@ -47,7 +47,7 @@ TEST(ScratchWin, ATitledPictureFadesInItsTitleSpeaksAt500msThenPlaysItsNameAndIt
   Surface s;
   s.show(1);  // "Cat" with the show "bees"
   int hidden = 0;
-  s.r.globals().particlesStartCallback = [&] { ++hidden; };
+  s.manager.particlesStartCallback = [&] { ++hidden; };
   double wonAt = s.r.rt().now();
   s.manager.win();
   EXPECT_EQ(hidden, 1);
@@ -182,7 +182,7 @@ TEST(ScratchWin, TheStartCallbackReachesOnlyAScenesLayerThatIsStillThere) {
   Surface s;
   s.show(2);
   int calls = 0;
-  s.r.globals().particlesStartCallback = [&] { ++calls; };
+  s.manager.particlesStartCallback = [&] { ++calls; };
   s.manager.win();
   EXPECT_EQ(calls, 1);
   s.layer->removeSelf();  // the scene went without destroying the surface

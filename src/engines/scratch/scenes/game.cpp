@@ -57,7 +57,7 @@ void Game::create(platform::SceneEvent&) {
   } else {
     run_.use<tamsel::Logger>().error(kTag, "cannot load the background", kBackground);
   }
-  g.particlesStartCallback = [this] { hideNavigation(); };
+  run_.use<Manager>().particlesStartCallback = [this] { hideNavigation(); };
 
   areaWidth_ = g.w - kAreaInset;
   areaHeight_ = kAreaHeight * g.h;
@@ -123,9 +123,9 @@ void Game::hide(platform::SceneEvent& e) {
   rt.listeners().remove(systemListener_);
   keyListener_ = systemListener_ = 0;
   cancelNavigationTimers();
-  run_.use<Manager>().destroy();
-  auto& g = run_.use<tamsel::Globals>();
-  g.particlesStartCallback = nullptr;
+  auto& manager = run_.use<Manager>();
+  manager.destroy();
+  manager.particlesStartCallback = nullptr;
 }
 
 bool Game::guardCorner(platform::Event& e, void (Game::*action)()) {

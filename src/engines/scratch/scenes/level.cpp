@@ -67,12 +67,10 @@ void Level::create(platform::SceneEvent&) {
   hint_->toFront();
   keyListener_ = rt.listeners().add(platform::EventType::Key, [this](platform::Event& e) { return onKey(e); });
 
-  if (!g.scrollPositionX.is_null() && !g.scrollPositionY.is_null()) {
+  if (g.scrollPositionX && g.scrollPositionY) {
     // The list may have changed since the position was saved: keep it within the grid.
-    float x = clampScrollX(g.scrollPositionX.is_number() ? g.scrollPositionX.get<double>() : 0, grid_->contentWidth(),
-                           grid_->viewWidth());
-    float y = clampScrollX(g.scrollPositionY.is_number() ? g.scrollPositionY.get<double>() : 0,
-                           grid_->contentHeight(), grid_->viewHeight());
+    float x = clampScrollX(*g.scrollPositionX, grid_->contentWidth(), grid_->viewWidth());
+    float y = clampScrollX(*g.scrollPositionY, grid_->contentHeight(), grid_->viewHeight());
     grid_->scrollToPosition(x, y, kScrollRestoreMs);
   }
 }
