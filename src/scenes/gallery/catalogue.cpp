@@ -37,6 +37,8 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(promotion_panel, "Promotion panel", "Promotion"),
       GALLERY_HOST(daily_picture, "Daily picture", "Promotion"),
       GALLERY_HOST(peg_puzzle, "Peg puzzle", "Puzzles"),
+      GALLERY_HOST(peg_menu, "Peg menu", "Puzzles"),
+      GALLERY_HOST(paged_menus, "Paged menus", "Puzzles"),
   };
   return entries;
 }
