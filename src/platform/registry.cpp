@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 
+#include "platform/string_restrict.hpp"
+
 namespace platform {
 
+PELLOMAR_STRING_RESTRICT_BEGIN
 std::string readableTypeName(std::type_index type) {
   int status = 0;
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -14,5 +17,6 @@ std::string readableTypeName(std::type_index type) {
   for (std::size_t at; (at = name.find("::")) != std::string::npos;) name.replace(at, 2, ".");
   return name;
 }
+PELLOMAR_STRING_RESTRICT_END
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/string_restrict.hpp"
 #include "tamsel/device.hpp"
 #include "tamsel/logger.hpp"
 #include "tamsel/value_text.hpp"
@@ -75,6 +76,7 @@ std::optional<Json> Helpers::getConfig(const std::string& name) const {
   return run_.runtime().files().loadTable("configuration/" + name + ".json", platform::Folder::Resource);
 }
 
+PELLOMAR_STRING_RESTRICT_BEGIN
 std::string Helpers::convertToString(const Json& value, const std::string& indent) {
   if (!isStructured(value)) return indent + platform::textOf(value);
   std::string out;
@@ -97,5 +99,6 @@ std::string Helpers::convertToString(const Json& value, const std::string& inden
       [&](int depth) { out += indents[static_cast<std::size_t>(depth)] + "}\n"; });
   return out;
 }
+PELLOMAR_STRING_RESTRICT_END
 
 }  // namespace tamsel

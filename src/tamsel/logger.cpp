@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/string_restrict.hpp"
 #include "tamsel/device.hpp"
 #include "tamsel/value_text.hpp"
 
@@ -21,6 +22,7 @@ constexpr const char* kEntryScripts[] = {"src/app/main.cpp", "src/app/config.cpp
 
 // One line per entry, nested values indented under their key; built in one pass, since a
 // value from a file can be nested deeply.
+PELLOMAR_STRING_RESTRICT_BEGIN
 std::string listing(const Json& v) {
   std::string out;
   auto indent = [&](int depth) {
@@ -47,6 +49,7 @@ std::string valueText(const Json& v) {
   if (isStructured(v)) return " " + identityText(v) + " {\n" + listing(v) + "}\n";
   return textOf(v) + " ";
 }
+PELLOMAR_STRING_RESTRICT_END
 
 // "void a::B::c(int) const" -> "a::B::c": the name without return type and parameters.
 std::string shortFunction(const std::string& full) {
@@ -114,6 +117,7 @@ std::string Logger::callerSuffix(const CallSite& where) const {
   return " (" + file + (fn.empty() ? "" : ":" + fn) + ":" + std::to_string(where.line) + ")";
 }
 
+PELLOMAR_STRING_RESTRICT_BEGIN
 void Logger::write(Level level, const LogTag& tag, std::vector<Json> values) {
   fixBasePath(tag.where);
   for (std::size_t i = 0; i < values.size(); ++i)
@@ -149,6 +153,7 @@ void Logger::write(Level level, const LogTag& tag, std::vector<Json> values) {
   if (history_.size() >= HISTORY_MAX) history_.erase(history_.begin());
   history_.push_back("[" + std::string(LEVEL_TEXTS[n]) + "]: [" + tagText + "]: " + firstText + "\n");
 }
+PELLOMAR_STRING_RESTRICT_END
 
 void Logger::internalError(const std::string& message, const CallSite& where) {
   fixBasePath(where);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/speech_service.hpp"
+#include "platform/string_restrict.hpp"
 #include "tamsel/logger.hpp"
 #include "tamsel/sound/speech_records.hpp"
 
@@ -12,6 +13,7 @@ using platform::Json;
 
 namespace {
 
+PELLOMAR_STRING_RESTRICT_BEGIN
 std::string deviceLanguage(const platform::SystemInfo& sys) {
   Json language = sys.getPreference("locale", "language");
   Json country = sys.getPreference("locale", "country");
@@ -19,6 +21,7 @@ std::string deviceLanguage(const platform::SystemInfo& sys) {
   if (!out.empty() && country.is_string() && !country.get<std::string>().empty()) out += "-" + country.get<std::string>();
   return out;
 }
+PELLOMAR_STRING_RESTRICT_END
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "platform/net/http_service.hpp"
 #include "platform/net/url.hpp"
+#include "platform/string_restrict.hpp"
 
 namespace tamsel {
 
@@ -174,6 +175,7 @@ std::optional<Stathat::RequestId> Stathat::delete_(const std::string& id, Callba
   return read("delete", "/stats/" + url_encode(id), true, std::move(callback));
 }
 
+PELLOMAR_STRING_RESTRICT_BEGIN
 std::optional<Stathat::RequestId> Stathat::data(const std::string& id0, const std::optional<std::string>& id1,
                                                 const std::string& duration, const std::string& interval,
                                                 Callback callback) {
@@ -186,6 +188,7 @@ std::optional<Stathat::RequestId> Stathat::data_summary(const std::string& id0, 
   std::string path = "/data/" + url_encode(id0) + (id1 ? "/" + url_encode(*id1) : "");
   return read("summary", path + "?summary=" + url_encode(duration), false, std::move(callback));
 }
+PELLOMAR_STRING_RESTRICT_END
 
 Stathat::RequestId Stathat::send(const std::string& url, const std::string& shown, const std::string& kind,
                                  bool isDelete, Callback callback) {

@@ -1,6 +1,7 @@
 #include "tamsel/analytics/submit_error.hpp"
 
 #include "platform/net/http_service.hpp"
+#include "platform/string_restrict.hpp"
 #include "tamsel/configuration/app.hpp"
 #include "tamsel/globals.hpp"
 #include "tamsel/logger.hpp"
@@ -94,6 +95,7 @@ std::string SubmitError::unhandledErrorReport(const std::string& message, const 
   return report + "</ol>";
 }
 
+PELLOMAR_STRING_RESTRICT_BEGIN
 std::string SubmitError::unhandledErrorText(const std::string& message, const std::vector<std::string>& history) {
   std::string text = message + "\n\nSTACKTRACE:";
   int number = 0;
@@ -104,5 +106,6 @@ std::string SubmitError::unhandledErrorText(const std::string& message, const st
   }
   return text;
 }
+PELLOMAR_STRING_RESTRICT_END
 
 }  // namespace tamsel::analytics
