@@ -25,7 +25,7 @@ namespace tamsel::components {
 struct PagesSettings {
   float width = 0, height = 0, centerX = 0, centerY = 0;
   bool avoidNav = false;        // the grids keep the arrow columns free
-  std::optional<bool> loop;     // absent counts as true
+  std::optional<bool> loop{};   // absent counts as true
 };
 
 // Constructs a page as (setup, page number, page settings, group, callbacks, cell width, cell height).
