@@ -34,6 +34,9 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(glitter, "Glitter", "Toolkit"),
       GALLERY_HOST(emitter, "Emitter", "Toolkit"),
       GALLERY_HOST(trays, "Trays", "Toolkit"),
+      GALLERY_HOST(tiles_drag, "Tiles: drag", "Puzzles"),
+      GALLERY_HOST(tiles_swap, "Tiles: swap", "Puzzles"),
+      GALLERY_HOST(tiles_rotate, "Tiles: rotate", "Puzzles"),
       GALLERY_HOST(promotion_panel, "Promotion panel", "Promotion"),
       GALLERY_HOST(daily_picture, "Daily picture", "Promotion"),
   };
