@@ -55,6 +55,7 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(tiles_drag, "Tiles: drag", "Puzzles"),
       GALLERY_HOST(tiles_swap, "Tiles: swap", "Puzzles"),
       GALLERY_HOST(tiles_rotate, "Tiles: rotate", "Puzzles"),
+      GALLERY_HOST(prototypes, "Prototypes", "Puzzles"),
   };
   return entries;
 }
