@@ -52,6 +52,8 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(colours, "Colours", "Painting"),
       GALLERY_HOST(game_data, "Game data", "Painting"),
       GALLERY_HOST(peg_puzzle, "Peg puzzle", "Puzzles"),
+      GALLERY_HOST(peg_menu, "Peg menu", "Puzzles"),
+      GALLERY_HOST(paged_menus, "Paged menus", "Puzzles"),
       GALLERY_HOST(tiles_drag, "Tiles: drag", "Puzzles"),
       GALLERY_HOST(tiles_swap, "Tiles: swap", "Puzzles"),
       GALLERY_HOST(tiles_rotate, "Tiles: rotate", "Puzzles"),
