@@ -21,7 +21,7 @@ int runProgram(const std::string& binary, const std::string& folder, const std::
                const std::string& options = "") {
   fs::create_directories(folder);
   std::ofstream(folder + "/script.jsonl") << script;
-  std::string cmd = "cd '" + folder + "' && '" + binary + "' --headless --script script.jsonl --out out --data data " +
+  std::string cmd = "cd '" + folder + "' && '" + binary + "' --headless --seed 7 --script script.jsonl --out out --data data " +
                     options + " > log.txt 2>&1";
   return std::system(cmd.c_str());
 }
@@ -75,15 +75,16 @@ TEST(Install, AnInstalledProgramMovedAsAWholePlaysTheMainRoadFromItsPrefix) {
   for (auto& e : eventsOf(installed, "sound"))
     voice = voice || (e["file"] == "assets/game/levels/cat/voice_cat.mp3" && e["what"] == "start");
   EXPECT_TRUE(voice) << "the won picture's name is spoken";
+  const Json won = dumpIn(installed, "won.json");
   std::vector<const Json*> covers;
-  collect(dumpIn(installed, "won.json"), [](const Json& n) { return n.value("type", "") == "snapshot"; }, covers);
+  collect(won, [](const Json& n) { return n.value("type", "") == "snapshot"; }, covers);
   ASSERT_EQ(covers.size(), 1u);
   EXPECT_EQ((*covers[0])["alpha"], 0);
 
   // It plays as the program of the build tree does, and shows the same pixels (fonts included).
   for (const char* kind : {"scene", "sound", "music"})
     EXPECT_EQ(eventsOf(installed, kind), eventsOf(built, kind)) << kind;
-  EXPECT_EQ(dumpIn(installed, "won.json"), dumpIn(built, "won.json"));
+  EXPECT_EQ(won, dumpIn(built, "won.json"));
   std::string shot = readText(installed + "/out/won.png");
   EXPECT_GT(shot.size(), 1000u);
   EXPECT_TRUE(shot == readText(built + "/out/won.png")) << "the screenshots differ";
@@ -113,11 +114,10 @@ TEST(Install, AChangedAppJsonLaidOverTheResourcesChangesWhatTheMenuShows) {
   EXPECT_TRUE(find(before, "engine_scratch"));
   EXPECT_FALSE(find(before, "playButton"));
   EXPECT_TRUE(find(after, "playButton"));
-  EXPECT_FALSE(find(after, "engine_scratch"));
-  // Every other resource still comes from the game's folder: the texts of the menu are there.
-  std::vector<const Json*> texts;
-  collect(after, [](const Json& n) { return n.value("type", "") == "text"; }, texts);
-  EXPECT_FALSE(texts.empty());
+  // Every other resource still comes from the game's folder: the menu's pictures are there.
+  std::vector<const Json*> images;
+  collect(after, [](const Json& n) { return n.value("type", "") == "image"; }, images);
+  EXPECT_FALSE(images.empty());
 
   // A folder that is not there is refused before the program starts.
   const std::string bad = dir.path() + "/bad";

@@ -17,7 +17,7 @@ namespace engines::tile_puzzle {
 
 // The host's callbacks; either may be empty.
 struct Callbacks {
-  std::function<void()> onWin, onRestart;
+  std::function<void()> onWin{}, onRestart{};
 };
 
 // What the engine hands to the board.

@@ -215,8 +215,9 @@ TEST_F(TileTest, DragTheTrayLiesInsideTheScreenBesideThePicture) {
       // As large as the room beside the tray allows, or as high as the screen allows.
       float room = std::min(0.95f * g.w, g.rightSide - g.leftSide - 15 - tray.width());
       EXPECT_TRUE(pic.width() > room - 1e-2 || pic.height() > 0.95f * g.h - 1e-2) << pic.width() << " x " << pic.height();
-      if (std::string(device) == "landscape" && level == 2)
+      if (std::string(device) == "landscape" && level == 2) {
         EXPECT_NEAR(e.board()->picture->x, g.centerX, 1e-3) << "where the layout fits it stays centred";
+      }
     }
   }
 }
