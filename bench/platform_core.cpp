@@ -92,12 +92,12 @@ void BM_TouchThroughATreeOf1000Objects(benchmark::State& state) {
     group->x = static_cast<float>(g % 5) * 10;
     for (int i = 0; i < 19; ++i) {
       auto r = platform::newRect(group.get(), static_cast<float>(i * 15), static_cast<float>(g * 10), 12, 8);
-      r->addEventListener("touch", [&](platform::Event&) { ++hits; return false; });
+      r->addEventListener(platform::EventType::Touch, [&](platform::Event&) { ++hits; return false; });
     }
   }
   float x = 150, y = 240;
-  rt.input().touch("began", 1, x, y, 0);
-  for (auto _ : state) rt.input().touch("moved", 1, x, y, 0);
+  rt.input().touch(platform::TouchPhase::Began, 1, x, y, 0);
+  for (auto _ : state) rt.input().touch(platform::TouchPhase::Moved, 1, x, y, 0);
   benchmark::DoNotOptimize(hits);
   state.counters["objects"] = 1000;
 }

@@ -117,15 +117,15 @@ void Main::applyStartState() {
 
 void Main::installListeners() {
   auto& rt = run_.runtime();
-  systemListener_ = rt.listeners().add("system", [this](platform::Event& e) {
+  systemListener_ = rt.listeners().add(platform::EventType::System, [this](platform::Event& e) {
     onSystem(e);
     return false;
   });
   if (rt.system().profile().environment == "simulator")
-    keyListener_ = rt.listeners().add("key", [this](platform::Event& e) { return onCaptureKey(e); });
+    keyListener_ = rt.listeners().add(platform::EventType::Key, [this](platform::Event& e) { return onCaptureKey(e); });
   run_.use<tamsel::Stathat>();
   rt.setUnhandledErrorListener([this](const platform::UnhandledError& e) { return onUnhandledError(e.message); });
-  resizeListener_ = rt.listeners().add("resize", [this](platform::Event&) {
+  resizeListener_ = rt.listeners().add(platform::EventType::Resize, [this](platform::Event&) {
     onResize();
     return false;
   });
@@ -138,9 +138,9 @@ void Main::installListeners() {
 }
 
 void Main::onSystem(const platform::Event& e) {
-  if (e.type == "applicationExit" || e.type == "applicationSuspend") {
+  if (e.type == platform::SystemEvent::ApplicationExit || e.type == platform::SystemEvent::ApplicationSuspend) {
     run_.use<State>().save();
-  } else if (e.type == "applicationResume" || e.type == "applicationStart") {
+  } else if (e.type == platform::SystemEvent::ApplicationResume || e.type == platform::SystemEvent::ApplicationStart) {
     run_.use<tamsel::ui::UI>().immersiveMode();
   }
 }
@@ -165,7 +165,7 @@ bool Main::onCaptureKey(const platform::Event& e) {
   // Only the capture key counts as handled, so the simulator's back key still reaches the
   // system as it does on a device.
   if (e.keyName != kCaptureKey) return false;
-  if (e.phase == "up") {
+  if (e.keyPhase == platform::KeyPhase::Up) {
     auto& rt = run_.runtime();
     std::filesystem::path folder = std::filesystem::path(rt.files().dataDir()) / kCaptureFolder;
     std::error_code ec;

@@ -51,35 +51,33 @@ Json dumpTree(platform::DisplayObject& o) {
 
 namespace {
 
+// A script value of an enum's text form, or no value (and a console line naming it).
+template <class E>
+std::optional<E> scriptValue(platform::Runtime& rt, const char* what, const std::string& text) {
+  auto v = platform::fromString<E>(text);
+  if (!v) rt.console("script: unknown " + std::string(what) + " '" + text + "'");
+  return v;
+}
+
 void postStep(platform::Runtime& rt, const Json& s, const std::string& outDir) {
+  using platform::KeyPhase;
+  using platform::TouchPhase;
   if (s.contains("touch")) {
-    platform::RawEvent e;
-    e.kind = "touch";
-    e.phase = s["touch"].get<std::string>();
-    e.finger = s.value("id", 1);
-    e.x = s.value("x", 0.0f);
-    e.y = s.value("y", 0.0f);
-    rt.post(e);
+    auto phase = scriptValue<TouchPhase>(rt, "touch phase", s["touch"].get<std::string>());
+    if (phase) rt.post(platform::RawTouch{*phase, s.value("id", 1), s.value("x", 0.0f), s.value("y", 0.0f)});
   } else if (s.contains("tap")) {
     auto& p = s["tap"];
-    platform::RawEvent e;
-    e.kind = "touch";
-    e.finger = 1000;
-    e.x = p.at(0).get<float>();
-    e.y = p.at(1).get<float>();
-    e.phase = "began";
+    platform::RawTouch e{TouchPhase::Began, 1000, p.at(0).get<float>(), p.at(1).get<float>()};
     rt.post(e);
-    e.phase = "ended";
+    e.phase = TouchPhase::Ended;
     rt.post(e);
   } else if (s.contains("key")) {
-    platform::RawEvent e;
-    e.kind = "key";
-    e.name = s["key"].get<std::string>();
-    e.phase = s.value("phase", "down");
-    rt.post(e);
+    std::string name = s["key"].get<std::string>();
     if (!s.contains("phase")) {
-      e.phase = "up";
-      rt.post(e);
+      rt.post(platform::RawKey{name, KeyPhase::Down});
+      rt.post(platform::RawKey{name, KeyPhase::Up});
+    } else if (auto phase = scriptValue<KeyPhase>(rt, "key phase", s["phase"].get<std::string>())) {
+      rt.post(platform::RawKey{name, *phase});
     }
   } else if (s.contains("system")) {
     std::string t = s["system"].get<std::string>();
@@ -87,10 +85,8 @@ void postStep(platform::Runtime& rt, const Json& s, const std::string& outDir) {
                                                              {"resume", "applicationResume"},
                                                              {"exit", "applicationExit"},
                                                              {"start", "applicationStart"}};
-    platform::RawEvent e;
-    e.kind = "system";
-    e.name = names.count(t) ? names.at(t) : t;
-    rt.post(e);
+    auto type = scriptValue<platform::SystemEvent>(rt, "system event", names.count(t) ? names.at(t) : t);
+    if (type) rt.post(platform::RawSystem{*type});
   } else if (s.contains("shot")) {
     rt.saveScreenshot(outDir + "/" + s["shot"].get<std::string>());
   } else if (s.contains("dump")) {
@@ -98,11 +94,7 @@ void postStep(platform::Runtime& rt, const Json& s, const std::string& outDir) {
     platform::writeFileAtomic(outDir + "/" + s["dump"].get<std::string>(), tree.dump(1));
     rt.log().record("dump", {{"file", s["dump"]}});
   } else if (s.contains("resize")) {
-    platform::RawEvent e;
-    e.kind = "resize";
-    e.w = s["resize"].at(0).get<int>();
-    e.h = s["resize"].at(1).get<int>();
-    rt.post(e);
+    rt.post(platform::RawResize{s["resize"].at(0).get<int>(), s["resize"].at(1).get<int>()});
   }
 }
 
@@ -132,7 +124,7 @@ int runHeadless(platform::Run& run, const std::vector<ScriptStep>& script, const
   }
   // Deliver what the last steps posted, then end the run as the system would.
   if (!rt.quitting()) rt.step();
-  rt.dispatchSystem("applicationExit");
+  rt.dispatchSystem(platform::SystemEvent::ApplicationExit);
   return 0;
 }
 
@@ -153,17 +145,11 @@ int runWindow(platform::Run& run, const std::function<void(platform::Run&)>& boo
   rt.attachWindow(win);
   rt.log().echoConsole = true;
   rt.invokeVoid([&] { boot(run); });
-  rt.dispatchSystem("applicationStart");
+  rt.dispatchSystem(platform::SystemEvent::ApplicationStart);
   bool mouseDown = false, second = false;
   auto toContent = [&](int x, int y) { return d.toContent(static_cast<float>(x), static_cast<float>(y)); };
-  auto postTouch = [&](const char* phase, int finger, platform::Point p) {
-    platform::RawEvent e;
-    e.kind = "touch";
-    e.phase = phase;
-    e.finger = finger;
-    e.x = p.x;
-    e.y = p.y;
-    rt.post(e);
+  auto postTouch = [&](platform::TouchPhase phase, int finger, platform::Point p) {
+    rt.post(platform::RawTouch{phase, finger, p.x, p.y});
   };
   auto mirror = [&](platform::Point p) {
     float cx = d.screenOriginX() + d.actualContentWidth() / 2, cy = d.screenOriginY() + d.actualContentHeight() / 2;
@@ -178,41 +164,38 @@ int runWindow(platform::Run& run, const std::function<void(platform::Run&)>& boo
           auto p = toContent(ev.button.x, ev.button.y);
           mouseDown = true;
           second = (SDL_GetModState() & KMOD_CTRL) != 0;
-          postTouch("began", 0, p);
-          if (second) postTouch("began", 1, mirror(p));
+          postTouch(platform::TouchPhase::Began, 0, p);
+          if (second) postTouch(platform::TouchPhase::Began, 1, mirror(p));
           break;
         }
         case SDL_MOUSEMOTION:
           if (mouseDown) {
             auto p = toContent(ev.motion.x, ev.motion.y);
-            postTouch("moved", 0, p);
-            if (second) postTouch("moved", 1, mirror(p));
+            postTouch(platform::TouchPhase::Moved, 0, p);
+            if (second) postTouch(platform::TouchPhase::Moved, 1, mirror(p));
           }
           break;
         case SDL_MOUSEBUTTONUP:
           if (mouseDown) {
             auto p = toContent(ev.button.x, ev.button.y);
-            postTouch("ended", 0, p);
-            if (second) postTouch("ended", 1, mirror(p));
+            postTouch(platform::TouchPhase::Ended, 0, p);
+            if (second) postTouch(platform::TouchPhase::Ended, 1, mirror(p));
             mouseDown = second = false;
           }
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           if (ev.key.repeat) break;
-          const char* phase = ev.type == SDL_KEYDOWN ? "down" : "up";
+          auto phase = ev.type == SDL_KEYDOWN ? platform::KeyPhase::Down : platform::KeyPhase::Up;
           SDL_Keycode k = ev.key.keysym.sym;
           if (k == SDLK_F5 || k == SDLK_F6) {
             if (ev.type == SDL_KEYDOWN) {
-              platform::RawEvent e;
-              e.kind = "system";
-              e.name = k == SDLK_F5 ? "applicationSuspend" : "applicationResume";
-              rt.post(e);
+              rt.post(platform::RawSystem{k == SDLK_F5 ? platform::SystemEvent::ApplicationSuspend
+                                                       : platform::SystemEvent::ApplicationResume});
             }
             break;
           }
-          platform::RawEvent e;
-          e.kind = "key";
+          platform::RawKey e;
           e.phase = phase;
           if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE) e.name = "back";
           else e.name = SDL_GetKeyName(k);
@@ -229,7 +212,7 @@ int runWindow(platform::Run& run, const std::function<void(platform::Run&)>& boo
     double late = next - rt.now();
     if (late > 1) SDL_Delay(static_cast<Uint32>(late));
   }
-  rt.dispatchSystem("applicationExit");
+  rt.dispatchSystem(platform::SystemEvent::ApplicationExit);
   rt.attachWindow(nullptr);
   SDL_DestroyWindow(win);
   return 0;

@@ -54,8 +54,8 @@ std::string mapKey(const Json& key) { return key.is_string() ? key.get<std::stri
 }  // namespace
 
 GameState::GameState(platform::Run& run) : run_(run) {
-  listener_ = run.runtime().listeners().add("system", [this](platform::Event& e) {
-    if (e.type == "applicationSuspend" || e.type == "applicationExit") save();
+  listener_ = run.runtime().listeners().add(platform::EventType::System, [this](platform::Event& e) {
+    if (e.type == platform::SystemEvent::ApplicationSuspend || e.type == platform::SystemEvent::ApplicationExit) save();
     return false;
   });
 }

@@ -36,12 +36,12 @@ bool Input::deliverTo(DisplayObject& o, Event& e) {
   return invoke_([&] { return o.dispatchEvent(e); });
 }
 
-bool Input::collect(DisplayObject& o, const Affine& t, float x, float y, const std::string& name, bool stale,
+bool Input::collect(DisplayObject& o, const Affine& t, float x, float y, EventType type, bool stale,
                     bool groupListens, std::vector<DisplayObject*>& out) {
   bool hidden = !o.shown();
   if (hidden && !o.isHitTestable) return false;
   if (stale && &o == &display_.sceneLayer()) return false;
-  bool listens = o.hasEventListener(name);
+  bool listens = o.hasEventListener(type);
   if (auto g = o.asGroup()) {
     if (o.clipsChildren()) {
       Bounds lb = o.localBounds();
@@ -54,7 +54,7 @@ bool Input::collect(DisplayObject& o, const Affine& t, float x, float y, const s
     const auto& kids = g->children();
     for (size_t i = kids.size(); i-- > 0;) {
       DisplayObject& c = *kids[i];
-      if (collect(c, t * c.localTransform(), x, y, name, stale, groupListens || listens, out)) hit = true;
+      if (collect(c, t * c.localTransform(), x, y, type, stale, groupListens || listens, out)) hit = true;
     }
     // A group is under the point when one of its children is, listening or not.
     if (hit && listens) out.push_back(&o);
@@ -85,9 +85,9 @@ bool Input::deliver(Event& e, bool stale) {
   return invoke_([&] { return runtimeListeners_.dispatch(e); });
 }
 
-void Input::touch(const std::string& phase, int finger, float x, float y, double timeMs) {
-  if (phase == "began") {
-    if (touches_.count(finger)) touch("cancelled", finger, x, y, timeMs);
+void Input::touch(TouchPhase phase, int finger, float x, float y, double timeMs) {
+  if (phase == TouchPhase::Began) {
+    if (touches_.count(finger)) touch(TouchPhase::Cancelled, finger, x, y, timeMs);
     touches_[finger] = TouchState{nextId_++, x, y, timeMs, sceneGeneration_};
   }
   auto it = touches_.find(finger);
@@ -96,7 +96,7 @@ void Input::touch(const std::string& phase, int finger, float x, float y, double
   if (std::hypot(x - t.xStart, y - t.yStart) > tapSlop) it->second.moved = true;
   bool stale = t.generation != sceneGeneration_;
   Event e;
-  e.name = "touch";
+  e.name = EventType::Touch;
   e.phase = phase;
   e.x = x;
   e.y = y;
@@ -110,11 +110,11 @@ void Input::touch(const std::string& phase, int finger, float x, float y, double
   } else {
     deliver(e, stale);
   }
-  if (phase == "ended" || phase == "cancelled") {
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
     bool moved = it->second.moved;
     touches_.erase(finger);
     focus_.erase(t.id);
-    if (phase == "ended" && !moved) tap(t, x, y, timeMs, stale || t.generation != sceneGeneration_);
+    if (phase == TouchPhase::Ended && !moved) tap(t, x, y, timeMs, stale || t.generation != sceneGeneration_);
   }
 }
 
@@ -123,7 +123,7 @@ void Input::handOver(const Event& event, const ObjectPtr& target) {
   focus_.erase(event.id);
   setFocus(target, event.id);
   Event e = event;
-  e.phase = "began";
+  e.phase = TouchPhase::Began;
   e.xStart = event.x;
   e.yStart = event.y;
   deliverTo(*target, e);
@@ -136,7 +136,7 @@ void Input::tap(const TouchState& t, float x, float y, double timeMs, bool stale
   lastTapX_ = x;
   lastTapY_ = y;
   Event e;
-  e.name = "tap";
+  e.name = EventType::Tap;
   e.x = x;
   e.y = y;
   e.xStart = t.xStart;
@@ -147,11 +147,11 @@ void Input::tap(const TouchState& t, float x, float y, double timeMs, bool stale
   deliver(e, stale);
 }
 
-bool Input::key(const std::string& keyName, const std::string& phase, double timeMs) {
+bool Input::key(const std::string& keyName, KeyPhase phase, double timeMs) {
   Event e;
-  e.name = "key";
+  e.name = EventType::Key;
   e.keyName = keyName;
-  e.phase = phase;
+  e.keyPhase = phase;
   e.time = timeMs;
   return invoke_([&] { return runtimeListeners_.dispatch(e, false); });
 }

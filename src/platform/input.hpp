@@ -21,9 +21,9 @@ class Input {
 
   // A raw finger event in content units. `finger` names the finger (mouse 0, script ids);
   // each "began" gets a fresh touch id.
-  void touch(const std::string& phase, int finger, float x, float y, double timeMs);
+  void touch(TouchPhase phase, int finger, float x, float y, double timeMs);
   // Key events; answers whether a listener handled it.
-  bool key(const std::string& keyName, const std::string& phase, double timeMs);
+  bool key(const std::string& keyName, KeyPhase phase, double timeMs);
 
   // Stage focus: every later phase of the touch (or of all touches when id is 0) goes to obj
   // alone; nullptr releases.
@@ -52,7 +52,7 @@ class Input {
   bool deliverTo(DisplayObject& o, Event& e);
   // Adds the listening objects under the point to `out`, top first; answers whether the point
   // lies on the object (a group: on one of its children).
-  bool collect(DisplayObject& o, const Affine& t, float x, float y, const std::string& name, bool stale,
+  bool collect(DisplayObject& o, const Affine& t, float x, float y, EventType type, bool stale,
                bool groupListens, std::vector<DisplayObject*>& out);
   void tap(const TouchState& t, float x, float y, double timeMs, bool stale);
 

@@ -109,38 +109,42 @@ void Runtime::reportUnhandled(const std::string& message) {
 
 void Runtime::console(const std::string& line) { log_.record("console", {{"line", line}}); }
 
-void Runtime::dispatchSystem(const std::string& type) {
+void Runtime::dispatchSystem(SystemEvent type) {
   Event e;
-  e.name = "system";
+  e.name = EventType::System;
   e.type = type;
   e.time = now_;
-  log_.record("system", {{"type", type}});
+  log_.record("system", {{"type", std::string(toString(type))}});
   invoke([&] { return listeners_.dispatch(e, false); });
 }
 
 void Runtime::resize(int pixelWidth, int pixelHeight) {
   display_->setPixelSize(pixelWidth, pixelHeight);
   Event e;
-  e.name = "resize";
+  e.name = EventType::Resize;
   e.time = now_;
   invoke([&] { return listeners_.dispatch(e, false); });
 }
 
-bool Runtime::key(const std::string& name, const std::string& phase) {
-  log_.record("key", {{"name", name}, {"phase", phase}});
+bool Runtime::key(const std::string& name, KeyPhase phase) {
+  log_.record("key", {{"name", name}, {"phase", std::string(toString(phase))}});
   bool handled = input_->key(name, phase, now_);
-  if (!handled && name == "back" && phase == "down" && backQuits) {
+  if (!handled && name == "back" && phase == KeyPhase::Down && backQuits) {
     log_.record("quit", {{"reason", "back"}});
     quit();
   }
   return handled;
 }
 
-void Runtime::deliver(const RawEvent& e) {
-  if (e.kind == "touch") input_->touch(e.phase, e.finger, e.x, e.y, now_);
-  else if (e.kind == "key") key(e.name, e.phase);
-  else if (e.kind == "system") dispatchSystem(e.name);
-  else if (e.kind == "resize") resize(e.w, e.h);
+void Runtime::deliver(const RawEvent& raw) {
+  struct Deliver {
+    Runtime& rt;
+    void operator()(const RawTouch& e) const { rt.input_->touch(e.phase, e.finger, e.x, e.y, rt.now_); }
+    void operator()(const RawKey& e) const { rt.key(e.name, e.phase); }
+    void operator()(const RawSystem& e) const { rt.dispatchSystem(e.type); }
+    void operator()(const RawResize& e) const { rt.resize(e.w, e.h); }
+  };
+  std::visit(Deliver{*this}, raw);
 }
 
 void Runtime::step() {
@@ -163,7 +167,7 @@ void Runtime::step() {
   timers_.update(now_, [this](const std::function<void()>& fn) { invokeVoid(fn); });
   tweens_.update(now_, [this](const std::function<void()>& fn) { invokeVoid(fn); });
   Event ef;
-  ef.name = "enterFrame";
+  ef.name = EventType::EnterFrame;
   ef.time = now_;
   invoke([&] { return listeners_.dispatch(ef, false); });
   runHooks(Phase::Particles);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/display/display.hpp"
@@ -45,14 +46,23 @@ struct RuntimeOptions {
   double epochStart = 0;          // wall clock at the run's start, seconds since the epoch (0: the system's)
 };
 
-// A raw event waiting for the next frame's input phase.
-struct RawEvent {
-  std::string kind;  // "touch", "key", "system", "resize"
-  std::string phase, name;
-  int finger = 0;
-  float x = 0, y = 0;
-  int w = 0, h = 0;
+// Raw events waiting for the next frame's input phase.
+struct RawTouch {
+  TouchPhase phase = TouchPhase::Began;
+  int finger = 0;  // the mouse is 0, script touches name theirs
+  float x = 0, y = 0;  // content units
 };
+struct RawKey {
+  std::string name;  // "back", "a", "f1", ...
+  KeyPhase phase = KeyPhase::Down;
+};
+struct RawSystem {
+  SystemEvent type = SystemEvent::ApplicationStart;
+};
+struct RawResize {
+  int w = 0, h = 0;  // pixels
+};
+using RawEvent = std::variant<RawTouch, RawKey, RawSystem, RawResize>;
 
 // The hand-off for errors no code caught.
 struct UnhandledError {
@@ -88,7 +98,8 @@ class Runtime {
   EventLog& log() { return log_; }
   std::mt19937& random() { return rng_; }
   void seedRandom(std::uint32_t seed) { rng_.seed(seed); }
-  // The runtime's own listeners: "enterFrame", "system", "resize", "key", "touch", "tap".
+  // The runtime's own listeners: enterFrame, system, resize, key, and the touches and taps
+  // no object handled.
   ListenerList& listeners() { return listeners_; }
   // A service of the platform, constructed as S(Runtime&) on first use.
   template <class S>
@@ -115,14 +126,13 @@ class Runtime {
   void reportUnhandled(const std::string& message);
   void setUnhandledErrorListener(std::function<bool(const UnhandledError&)> fn) { unhandled_ = std::move(fn); }
 
-  // Sends a system event ("applicationStart", "applicationSuspend", "applicationResume",
-  // "applicationExit") to the runtime's listeners at once.
-  void dispatchSystem(const std::string& type);
+  // Sends a system event to the runtime's listeners at once.
+  void dispatchSystem(SystemEvent type);
   // The screen changed size (pixels): the display follows, and "resize" listeners run.
   void resize(int pixelWidth, int pixelHeight);
   // A key event; an unhandled "back" key-down quits on Android (and the simulator while it
   // pretends to be Android). Answers whether a listener handled it.
-  bool key(const std::string& name, const std::string& phase);
+  bool key(const std::string& name, KeyPhase phase);
 
   // Prints a line to the console and records it.
   void console(const std::string& line);

@@ -46,7 +46,7 @@ void Scenes::change(const std::string& name, Json params) {
   SceneEvent ev;
   ev.params = params.is_null() ? Json::object() : params;
   if (out) {
-    ev.phase = "will";
+    ev.phase = ScenePhase::Will;
     invoke_([&] { out->hide(ev); });
   }
   auto& slot = scenes_[name];
@@ -69,14 +69,14 @@ void Scenes::change(const std::string& name, Json params) {
   previous_ = outName;
   current_ = name;
   if (onEnter) onEnter(name);
-  ev.phase = "will";
+  ev.phase = ScenePhase::Will;
   invoke_([&] { in->show(ev); });
   if (out && out != in) {
-    ev.phase = "did";
+    ev.phase = ScenePhase::Did;
     invoke_([&] { out->hide(ev); });
     if (out->view) out->view->isVisible = false;
   }
-  ev.phase = "did";
+  ev.phase = ScenePhase::Did;
   invoke_([&] { in->show(ev); });
   if (out && out != in && recycleOnSceneChange && current_ == name) destroyView(*out);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/display/object.hpp"
+#include "platform/events.hpp"
 #include "platform/json.hpp"
 
 namespace platform {
@@ -19,7 +20,7 @@ namespace platform {
 class Scenes;
 
 struct SceneEvent {
-  std::string phase;  // "will" or "did" for show and hide
+  ScenePhase phase = ScenePhase::Will;  // show and hide
   Json params = Json::object();
 };
 

@@ -85,8 +85,8 @@ void Menu::create(platform::SceneEvent&) {
   buildWayIntoGame();
 
   if (g.onSimulator) {
-    keyListener_ = run_.runtime().listeners().add("key", [this](platform::Event& e) {
-      if (e.keyName == "x" && e.phase == "down" && bar_) bar_->alpha = bar_->alpha > 0 ? 0 : 1;
+    keyListener_ = run_.runtime().listeners().add(platform::EventType::Key, [this](platform::Event& e) {
+      if (e.keyName == "x" && e.keyPhase == platform::KeyPhase::Down && bar_) bar_->alpha = bar_->alpha > 0 ? 0 : 1;
       return false;
     });
   }
@@ -119,7 +119,7 @@ void Menu::buildWayIntoGame() {
 }
 
 void Menu::show(platform::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != platform::ScenePhase::Did) return;
   auto& rt = run_.runtime();
   platform::TweenParams slide;
   slide.time = 1500;
@@ -139,7 +139,7 @@ void Menu::show(platform::SceneEvent& e) {
 }
 
 void Menu::hide(platform::SceneEvent& e) {
-  if (e.phase != "will") return;
+  if (e.phase != platform::ScenePhase::Will) return;
   if (top_) top_->removeSelf();
   if (play_) play_->removeSelf();
   run_.runtime().listeners().remove(keyListener_);

@@ -95,15 +95,15 @@ void MoreGames::create(platform::SceneEvent& event) {
   for (std::size_t i = 0; i < list.size(); ++i) addAppToGrid(list[i], grid.slots[i].x, grid.slots[i].y, grid.iconSize);
 
   removeKeyListener();
-  keyListener_ = run_.runtime().listeners().add("key", [this](Event& e) { return onKeyEvent(e); });
+  keyListener_ = run_.runtime().listeners().add(platform::EventType::Key, [this](Event& e) { return onKeyEvent(e); });
 }
 
 void MoreGames::show(platform::SceneEvent& event) {
-  if (event.phase == "did") run_.runtime().scenes().removeHidden();
+  if (event.phase == platform::ScenePhase::Did) run_.runtime().scenes().removeHidden();
 }
 
 void MoreGames::hide(platform::SceneEvent& event) {
-  if (event.phase != "will") return;
+  if (event.phase != platform::ScenePhase::Will) return;
   removeKeyListener();
   if (scroll_) scroll_->removeSelf();
   scroll_.reset();
@@ -161,7 +161,7 @@ void MoreGames::onBackButton() {
 }
 
 bool MoreGames::onKeyEvent(Event& event) {
-  if ((event.keyName == "back" || event.keyName == "deleteBack") && event.phase == "up") {
+  if ((event.keyName == "back" || event.keyName == "deleteBack") && event.keyPhase == platform::KeyPhase::Up) {
     run_.runtime().scenes().gotoScene(previousScene_);
     return true;
   }

@@ -28,7 +28,7 @@ void Splash::create(platform::SceneEvent&) {
 }
 
 void Splash::show(platform::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != platform::ScenePhase::Did) return;
   auto& rt = run_.runtime();
   auto& g = run_.use<tamsel::Globals>();
   auto group = platform::newGroup(view.get());

@@ -14,8 +14,8 @@ std::string fileOf(const std::string& entity) { return entity + ".json"; }
 }  // namespace
 
 DataManager::DataManager(platform::Run& run) : run_(run) {
-  listener_ = run.runtime().listeners().add("system", [this](platform::Event& e) {
-    if (e.type == "applicationSuspend" || e.type == "applicationExit") save();
+  listener_ = run.runtime().listeners().add(platform::EventType::System, [this](platform::Event& e) {
+    if (e.type == platform::SystemEvent::ApplicationSuspend || e.type == platform::SystemEvent::ApplicationExit) save();
     return false;
   });
 }

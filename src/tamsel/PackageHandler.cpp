@@ -100,8 +100,8 @@ PackageHandler::PackageHandler(platform::Run& run) : run_(run) {
     logger.error(kTag, "no resource list of packages:", kBundled);
   }
 
-  listener_ = run.runtime().listeners().add("system", [this](platform::Event& e) {
-    if (e.type == "applicationSuspend" || e.type == "applicationExit") save();
+  listener_ = run.runtime().listeners().add(platform::EventType::System, [this](platform::Event& e) {
+    if (e.type == platform::SystemEvent::ApplicationSuspend || e.type == platform::SystemEvent::ApplicationExit) save();
     return false;
   });
 }

@@ -33,8 +33,8 @@ std::shared_ptr<platform::Rect> Popup::showFullScreenOverlay(const std::string& 
   rect->alpha = opacity;
   if (blockTouches) {
     rect->isHitTestable = true;
-    rect->addEventListener("touch", [](platform::Event&) { return true; });
-    rect->addEventListener("tap", [](platform::Event&) { return true; });
+    rect->addEventListener(platform::EventType::Touch, [](platform::Event&) { return true; });
+    rect->addEventListener(platform::EventType::Tap, [](platform::Event&) { return true; });
   }
   return rect;
 }

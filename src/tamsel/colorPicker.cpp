@@ -63,17 +63,17 @@ void ColorPicker::show(Listener listener, std::optional<float> r, std::optional<
   placeMarkers(*v);
 
   std::weak_ptr<View> weak = v;
-  v->backdrop->addEventListener("touch", swallow);
-  v->backdrop->addEventListener("tap", [this, weak](Event&) {
+  v->backdrop->addEventListener(platform::EventType::Touch, swallow);
+  v->backdrop->addEventListener(platform::EventType::Tap, [this, weak](Event&) {
     if (auto view = weak.lock()) closeView(view);
     return true;
   });
-  v->square->addEventListener("touch", [this, weak](Event& e) { return onSquare(weak.lock(), e); });
-  v->hueBar->addEventListener("touch", [this, weak](Event& e) { return onHue(weak.lock(), e); });
-  v->opacityBar->addEventListener("touch", [this, weak](Event& e) { return onOpacity(weak.lock(), e); });
+  v->square->addEventListener(platform::EventType::Touch, [this, weak](Event& e) { return onSquare(weak.lock(), e); });
+  v->hueBar->addEventListener(platform::EventType::Touch, [this, weak](Event& e) { return onHue(weak.lock(), e); });
+  v->opacityBar->addEventListener(platform::EventType::Touch, [this, weak](Event& e) { return onOpacity(weak.lock(), e); });
   for (auto& o : std::initializer_list<platform::ObjectPtr>{v->panel, v->square, v->hueBar, v->opacityBar})
-    o->addEventListener("tap", swallow);
-  v->panel->addEventListener("touch", swallow);
+    o->addEventListener(platform::EventType::Tap, swallow);
+  v->panel->addEventListener(platform::EventType::Touch, swallow);
 
   auto& tweens = run_.runtime().tweens();
   platform::TweenParams in;
@@ -210,15 +210,15 @@ bool ColorPicker::onSquare(const ViewPtr& v, Event& e) {
   platform::Point l = v->square->contentToLocal(e.x, e.y);
   l.x = std::clamp(l.x, -half, half);
   l.y = std::clamp(l.y, -half, half);
-  if (e.phase == "began" || (e.phase == "moved" && e.id == v->squareTouch)) {
-    if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began || (e.phase == platform::TouchPhase::Moved && e.id == v->squareTouch)) {
+    if (e.phase == platform::TouchPhase::Began) {
       input.setFocus(v->square, e.id);
       v->squareTouch = e.id;
     }
     v->squareMarker->x = l.x;
     v->squareMarker->y = l.y;
     updateColor(*v);
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
     input.setFocus(nullptr, e.id);
     if (e.id == v->squareTouch) v->squareTouch = 0;
     updateColor(*v);
@@ -232,15 +232,15 @@ bool ColorPicker::onHue(const ViewPtr& v, Event& e) {
   const float b = unit_, hm = v->hueMarker->height() / 2;
   platform::Point l = v->group->contentToLocal(e.x, e.y);
   float markerY = std::clamp(l.y, -b / 2 + hm, b / 2 - hm);
-  if (e.phase == "began" || (e.phase == "moved" && e.id == v->hueTouch)) {
-    if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began || (e.phase == platform::TouchPhase::Moved && e.id == v->hueTouch)) {
+    if (e.phase == platform::TouchPhase::Began) {
       input.setFocus(v->hueBar, e.id);
       v->hueTouch = e.id;
     }
     v->hueMarker->y = markerY;
     setHueAt(*v, std::clamp(l.y + b / 2, 0.0f, b));
     updateColor(*v);
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
     v->hueMarker->y = markerY;
     input.setFocus(nullptr, e.id);
     if (e.id == v->hueTouch) v->hueTouch = 0;
@@ -253,9 +253,9 @@ bool ColorPicker::onOpacity(const ViewPtr& v, Event& e) {
   auto& input = run_.runtime().input();
   const float b = unit_, om = v->opacityMarker->width() / 2;
   platform::Point l = v->group->contentToLocal(e.x, e.y);
-  bool ends = e.phase == "ended" || e.phase == "cancelled";
-  if (e.phase == "began" || (e.phase == "moved" && e.id == v->opacityTouch) || ends) {
-    if (e.phase == "began") {
+  bool ends = e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled;
+  if (e.phase == platform::TouchPhase::Began || (e.phase == platform::TouchPhase::Moved && e.id == v->opacityTouch) || ends) {
+    if (e.phase == platform::TouchPhase::Began) {
       input.setFocus(v->opacityBar, e.id);
       v->opacityTouch = e.id;
     }

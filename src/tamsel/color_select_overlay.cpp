@@ -50,7 +50,7 @@ platform::GroupPtr ColorSelectOverlay::makeSwatch(const std::string& color, floa
     auto plain = platform::newRect(swatch.get(), 0, 0, c, c);
     plain->fill = platform::paintFromHex(color == kRandom ? "#808080" : color);
   }
-  swatch->addEventListener("touch", [this](Event& e) { return onSwatch(e); });
+  swatch->addEventListener(platform::EventType::Touch, [this](Event& e) { return onSwatch(e); });
   return swatch;
 }
 
@@ -58,14 +58,14 @@ bool ColorSelectOverlay::onSwatch(Event& e) {
   auto swatch = e.target.lock();
   if (!swatch) return true;
   auto& input = run_.runtime().input();
-  if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began) {
     input.setFocus(swatch, e.id);
-  } else if (e.phase == "moved") {
+  } else if (e.phase == platform::TouchPhase::Moved) {
     if (std::fabs(e.y - e.yStart) > kScrollSlop) {
       input.setFocus(nullptr, e.id);
       if (auto view = scroll_.lock()) view->takeFocus(e);
     }
-  } else if (e.phase == "ended") {
+  } else if (e.phase == platform::TouchPhase::Ended) {
     input.setFocus(nullptr, e.id);
     std::string color = swatch->fields.value("color", "");
     // The handler usually removes this overlay; keep the callback alive while it runs.
@@ -86,8 +86,8 @@ platform::GroupPtr ColorSelectOverlay::newOverlay(Callback callback, const std::
   auto dark = platform::newRect(overlay.get(), g.centerX, g.centerY, g.w, g.h);
   dark->setFillColor(0, 0, 0);
   dark->alpha = 0.7f;
-  dark->addEventListener("touch", swallow);
-  dark->addEventListener("tap", swallow);
+  dark->addEventListener(platform::EventType::Touch, swallow);
+  dark->addEventListener(platform::EventType::Tap, swallow);
 
   platform::widgets::ScrollViewOptions o;
   o.width = g.w;
@@ -127,12 +127,12 @@ platform::GroupPtr ColorSelectOverlay::newOverlay(Callback callback, const std::
     close->x = g.rightSide - g.h / 14.4f - 10;
     close->y = g.topSide + g.h / 14.4f + 10;
     std::weak_ptr<platform::Group> weak = overlay;
-    close->addEventListener("tap", [this, weak](Event&) {
+    close->addEventListener(platform::EventType::Tap, [this, weak](Event&) {
       run_.use<sound::Sound>().loadAndPlaySoundFile("assets/sounds/swish2.mp3");
       if (auto o = weak.lock()) o->removeSelf();
       return true;
     });
-    close->addEventListener("touch", swallow);
+    close->addEventListener(platform::EventType::Touch, swallow);
   }
   return overlay;
 }

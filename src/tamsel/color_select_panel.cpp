@@ -45,13 +45,13 @@ std::shared_ptr<ColorSlot> ColorSelectPanel::makeSlot(float size, const std::str
     run_.use<Logger>().warning(kTag, "The colour slot's images are missing");
   paintSlot(*slot, color);
   std::weak_ptr<ColorSlot> weak = slot;
-  slot->addEventListener("touch", [this, weak](Event& e) {
+  slot->addEventListener(platform::EventType::Touch, [this, weak](Event& e) {
     auto self = weak.lock();
     if (!self) return true;
     auto& input = run_.runtime().input();
-    if (e.phase == "began") {
+    if (e.phase == platform::TouchPhase::Began) {
       input.setFocus(self, e.id);
-    } else if (e.phase != "moved") {
+    } else if (e.phase != platform::TouchPhase::Moved) {
       input.setFocus(nullptr, e.id);
       choose(self->color);
     }
@@ -83,7 +83,7 @@ platform::GroupPtr ColorSelectPanel::newPanel(float buttonSize, float x, float y
     paint->name = "paintButton";
     paint->x = x;
     paint->y = y;
-    paint->addEventListener("tap", [this](Event&) {
+    paint->addEventListener(platform::EventType::Tap, [this](Event&) {
       openOverlay();
       return true;
     });

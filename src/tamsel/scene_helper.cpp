@@ -53,18 +53,18 @@ ObjectPtr SceneHelper::createPushButton(std::function<void()> callback, const Pu
   button->y = params.y;
   if (params.group) params.group->insert(button);
   platform::Run* run = &run_;
-  button->addEventListener("touch", [run, callback = std::move(callback)](Event& e) {
+  button->addEventListener(platform::EventType::Touch, [run, callback = std::move(callback)](Event& e) {
     auto target = e.target.lock();
     auto& input = run->runtime().input();
     if (!target) return true;
-    if (e.phase == "began") {
+    if (e.phase == platform::TouchPhase::Began) {
       input.setFocus(target, e.id);
-    } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focusOf(e.id) == target.get()) {
+    } else if ((e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) && input.focusOf(e.id) == target.get()) {
       input.setFocus(nullptr, e.id);
       platform::Bounds b = target->contentBounds();
       bool inside = e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax;
       // Only a release acts: a touch the system cancelled runs nothing.
-      if (e.phase == "ended" && inside && callback) callback();
+      if (e.phase == platform::TouchPhase::Ended && inside && callback) callback();
     }
     return true;
   });
@@ -161,7 +161,7 @@ platform::GroupPtr SceneHelper::createCrossPromoGroup() {
   group->insert(icon);
   group->fields["app"] = record.toJson();
   bool opensApp = focused || platform::truthy(record.direct_link);
-  group->addEventListener("tap", [this, opensApp](Event& e) { return opensApp ? onFocusedAppClick(e) : onMoreGames(e); });
+  group->addEventListener(platform::EventType::Tap, [this, opensApp](Event& e) { return opensApp ? onFocusedAppClick(e) : onMoreGames(e); });
   return group;
 }
 

@@ -49,7 +49,7 @@ TEST_F(GameStateTest, ACompletedLevelSurvivesARestartAndTheSavedStoreWinsOverThe
   store().init(levels(), Json::array(), Json::object());
   store().set("levels", 2, Json::parse(R"({"id": "b", "completed": true, "score": 3})"));
   store().set("levels", 5, "appended");
-  fx.rt().dispatchSystem("applicationSuspend");
+  fx.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
   fx.restart();
   store().init(Json::parse(R"([{"id": "new"}])"), Json(), Json());
   EXPECT_EQ(*store().get("levels", 2), Json::parse(R"({"id": "b", "completed": true, "score": 3})"));
@@ -62,8 +62,8 @@ TEST_F(GameStateTest, ASuspendBeforeInitLeavesTheSavedFileByteForByte) {
   const std::string saved = R"({"levels": [{"id": "a", "completed": true}]}  )";
   writeText(file(), saved);
   store();  // loaded, not yet initialised
-  fx.rt().dispatchSystem("applicationSuspend");
-  fx.rt().dispatchSystem("applicationExit");
+  fx.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
+  fx.rt().dispatchSystem(platform::SystemEvent::ApplicationExit);
   EXPECT_EQ(readText(file()), saved);
   store().init(Json(), Json(), Json());
   EXPECT_EQ((*store().get("levels", 1))["completed"], true);
@@ -85,7 +85,7 @@ TEST_F(GameStateTest, AStoredFileThatIsNotAnObjectOfTablesIsReplacedWithAWarning
     EXPECT_EQ((*store().get("levels", 1))["completed"], false);
   }
   EXPECT_TRUE(testing_support::printed(fx.rt(), "does not hold an object of tables"));
-  fx.rt().dispatchSystem("applicationSuspend");
+  fx.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
   EXPECT_EQ(Json::parse(readText(file()))["levels"][0]["id"], "a");
 }
 

@@ -138,7 +138,7 @@ TEST_F(ClockTest, AnExceptionInACallbackIsReportedAndTheLoopGoesOn) {
   int after = 0;
   rt().timers().performWithDelay(10, [](TimerEvent&) { throw std::runtime_error("boom"); });
   rt().timers().performWithDelay(10, [&](TimerEvent&) { ++after; });
-  rt().listeners().add("enterFrame", [&](Event&) -> bool { if (rt().frameCount() == 3) throw std::runtime_error("frame"); return false; });
+  rt().listeners().add(platform::EventType::EnterFrame, [&](Event&) -> bool { if (rt().frameCount() == 3) throw std::runtime_error("frame"); return false; });
   rt().advance(100);
   EXPECT_EQ(errors, (std::vector<std::string>{"boom", "frame"}));
   EXPECT_EQ(after, 1);

@@ -15,8 +15,8 @@ struct Logged : Scene {
     log->push_back(tag + ".create");
     if (onCreate) onCreate(*this);
   }
-  void show(SceneEvent& e) override { log->push_back(tag + ".show." + e.phase); }
-  void hide(SceneEvent& e) override { log->push_back(tag + ".hide." + e.phase); }
+  void show(SceneEvent& e) override { log->push_back(tag + ".show." + std::string(platform::toString(e.phase))); }
+  void hide(SceneEvent& e) override { log->push_back(tag + ".hide." + std::string(platform::toString(e.phase))); }
   void destroy(SceneEvent&) override { log->push_back(tag + ".destroy"); }
 };
 

@@ -12,7 +12,7 @@ struct Recorder {
   std::vector<std::string> seen;
   Listener make(const std::string& who, bool answer) {
     return [this, who, answer](Event& e) {
-      seen.push_back(who + ":" + e.phase + (e.name == "tap" ? "tap" + std::to_string(e.numTaps) : ""));
+      seen.push_back(who + ":" + (e.name == platform::EventType::Tap ? "tap" + std::to_string(e.numTaps) : std::string(platform::toString(e.phase))));
       return answer;
     };
   }
@@ -21,7 +21,7 @@ struct Recorder {
 struct TouchTest : ::testing::Test {
   RunFixture f;
   Group& stage() { return f.rt().display().stage(); }
-  void touch(const std::string& phase, float x, float y, int finger = 1) { f.rt().input().touch(phase, finger, x, y, f.rt().now()); }
+  void touch(platform::TouchPhase phase, float x, float y, int finger = 1) { f.rt().input().touch(phase, finger, x, y, f.rt().now()); }
 };
 
 }  // namespace
@@ -38,12 +38,12 @@ TEST_F(TouchTest, PropagatesTopDownUntilHandled) {
     Recorder r;
     auto bottom = newRect(&stage(), 100, 100, 50, 50);
     auto top = newRect(&stage(), 100, 100, 50, 50);
-    bottom->addEventListener("touch", r.make("bottom", false));
-    top->addEventListener("touch", r.make("top", c.topAnswers));
-    auto id = f.rt().listeners().add("touch", r.make("runtime", false));
-    touch("began", 100, 100);
+    bottom->addEventListener(platform::EventType::Touch, r.make("bottom", false));
+    top->addEventListener(platform::EventType::Touch, r.make("top", c.topAnswers));
+    auto id = f.rt().listeners().add(platform::EventType::Touch, r.make("runtime", false));
+    touch(platform::TouchPhase::Began, 100, 100);
     EXPECT_EQ(r.seen, c.expect);
-    touch("cancelled", 100, 100);
+    touch(platform::TouchPhase::Cancelled, 100, 100);
     f.rt().listeners().remove(id);
     bottom->removeSelf();
     top->removeSelf();
@@ -64,9 +64,9 @@ TEST_F(TouchTest, HiddenObjectsAreSkippedUnlessHitTestable) {
     o->isVisible = c.visible;
     o->alpha = c.alpha;
     o->isHitTestable = c.hitTestable;
-    o->addEventListener("touch", r.make("o", true));
-    touch("began", 50, 50);
-    touch("ended", 50, 50);
+    o->addEventListener(platform::EventType::Touch, r.make("o", true));
+    touch(platform::TouchPhase::Began, 50, 50);
+    touch(platform::TouchPhase::Ended, 50, 50);
     EXPECT_EQ(!r.seen.empty(), c.hit) << c.visible << c.alpha << c.hitTestable;
     o->removeSelf();
   }
@@ -76,10 +76,10 @@ TEST_F(TouchTest, GroupsReceiveTouchesOfTheirChildrenAfterThem) {
   Recorder r;
   auto g = newGroup(&stage());
   auto child = newRect(g.get(), 10, 10, 10, 10);
-  child->addEventListener("touch", r.make("child", false));
-  g->addEventListener("touch", r.make("group", false));
-  touch("began", 10, 10);
-  touch("began", 200, 200, 2);  // misses the child, so misses the group
+  child->addEventListener(platform::EventType::Touch, r.make("child", false));
+  g->addEventListener(platform::EventType::Touch, r.make("group", false));
+  touch(platform::TouchPhase::Began, 10, 10);
+  touch(platform::TouchPhase::Began, 200, 200, 2);  // misses the child, so misses the group
   EXPECT_EQ(r.seen, (std::vector<std::string>{"child:began", "group:began"}));
 }
 
@@ -90,11 +90,11 @@ TEST_F(TouchTest, AListeningGroupIsHitThroughChildrenThatDoNotListen) {
   newRect(inner.get(), 10, 10, 10, 10);
   auto hidden = newRect(g.get(), 100, 100, 10, 10);
   hidden->isVisible = false;
-  g->addEventListener("touch", r.make("group", true));
-  touch("began", 10, 10);
-  touch("ended", 10, 10);
-  touch("began", 100, 100);  // only a hidden child there
-  touch("ended", 100, 100);
+  g->addEventListener(platform::EventType::Touch, r.make("group", true));
+  touch(platform::TouchPhase::Began, 10, 10);
+  touch(platform::TouchPhase::Ended, 10, 10);
+  touch(platform::TouchPhase::Began, 100, 100);  // only a hidden child there
+  touch(platform::TouchPhase::Ended, 100, 100);
   EXPECT_EQ(r.seen, (std::vector<std::string>{"group:began", "group:ended"}));
 }
 
@@ -102,25 +102,25 @@ TEST_F(TouchTest, FocusSendsLaterPhasesToTheFocusedObjectAlone) {
   Recorder r;
   auto a = newRect(&stage(), 50, 50, 20, 20);
   auto b = newRect(&stage(), 150, 150, 20, 20);
-  a->addEventListener("touch", [&](Event& e) {
-    r.seen.push_back("a:" + e.phase);
-    if (e.phase == "began") f.rt().input().setFocus(a, e.id);
+  a->addEventListener(platform::EventType::Touch, [&](Event& e) {
+    r.seen.push_back("a:" + std::string(platform::toString(e.phase)));
+    if (e.phase == platform::TouchPhase::Began) f.rt().input().setFocus(a, e.id);
     return true;
   });
-  b->addEventListener("touch", r.make("b", true));
-  touch("began", 50, 50);
-  touch("moved", 150, 150);   // over b, still a's
-  touch("ended", 150, 150);
-  touch("began", 150, 150);   // a new touch after the release reaches b
+  b->addEventListener(platform::EventType::Touch, r.make("b", true));
+  touch(platform::TouchPhase::Began, 50, 50);
+  touch(platform::TouchPhase::Moved, 150, 150);   // over b, still a's
+  touch(platform::TouchPhase::Ended, 150, 150);
+  touch(platform::TouchPhase::Began, 150, 150);   // a new touch after the release reaches b
   EXPECT_EQ(r.seen, (std::vector<std::string>{"a:began", "a:moved", "a:ended", "b:began"}));
 }
 
 TEST_F(TouchTest, EveryTouchGetsAFreshId) {
   std::vector<int> ids;
-  f.rt().listeners().add("touch", [&](Event& e) { ids.push_back(e.id); return false; });
-  touch("began", 1, 1);
-  touch("ended", 1, 1);
-  touch("began", 1, 1);
+  f.rt().listeners().add(platform::EventType::Touch, [&](Event& e) { ids.push_back(e.id); return false; });
+  touch(platform::TouchPhase::Began, 1, 1);
+  touch(platform::TouchPhase::Ended, 1, 1);
+  touch(platform::TouchPhase::Began, 1, 1);
   ASSERT_EQ(ids.size(), 3u);
   EXPECT_EQ(ids[0], ids[1]);
   EXPECT_NE(ids[1], ids[2]);
@@ -129,18 +129,18 @@ TEST_F(TouchTest, EveryTouchGetsAFreshId) {
 TEST_F(TouchTest, TapsAreSynthesisedOnReleaseOnlyWhenTheFingerStayed) {
   Recorder r;
   auto o = newRect(&stage(), 100, 100, 100, 100);
-  o->addEventListener("tap", r.make("o", true));
-  touch("began", 100, 100);
-  touch("ended", 102, 101);
-  touch("began", 100, 100);
-  touch("moved", 140, 100);
-  touch("ended", 100, 100);  // moved away and back: no tap
+  o->addEventListener(platform::EventType::Tap, r.make("o", true));
+  touch(platform::TouchPhase::Began, 100, 100);
+  touch(platform::TouchPhase::Ended, 102, 101);
+  touch(platform::TouchPhase::Began, 100, 100);
+  touch(platform::TouchPhase::Moved, 140, 100);
+  touch(platform::TouchPhase::Ended, 100, 100);  // moved away and back: no tap
   EXPECT_EQ(r.seen, (std::vector<std::string>{"o:tap1"}));
   f.rt().advance(1000);
-  touch("began", 100, 100);
-  touch("ended", 100, 100);
-  touch("began", 100, 100);
-  touch("ended", 100, 100);
+  touch(platform::TouchPhase::Began, 100, 100);
+  touch(platform::TouchPhase::Ended, 100, 100);
+  touch(platform::TouchPhase::Began, 100, 100);
+  touch(platform::TouchPhase::Ended, 100, 100);
   EXPECT_EQ(r.seen.back(), "o:tap2");
 }
 
@@ -148,17 +148,17 @@ TEST_F(TouchTest, HandOverMakesTheTargetSeeANewBegan) {
   Recorder r;
   auto scroller = newRect(&stage(), 160, 240, 300, 300);
   auto item = newRect(&stage(), 160, 240, 50, 50);
-  scroller->addEventListener("touch", r.make("scroller", true));
-  item->addEventListener("touch", [&](Event& e) {
-    r.seen.push_back("item:" + e.phase);
-    if (e.phase == "began") f.rt().input().setFocus(item, e.id);
-    if (e.phase == "moved" && std::abs(e.x - e.xStart) > 10) f.rt().input().handOver(e, scroller);
+  scroller->addEventListener(platform::EventType::Touch, r.make("scroller", true));
+  item->addEventListener(platform::EventType::Touch, [&](Event& e) {
+    r.seen.push_back("item:" + std::string(platform::toString(e.phase)));
+    if (e.phase == platform::TouchPhase::Began) f.rt().input().setFocus(item, e.id);
+    if (e.phase == platform::TouchPhase::Moved && std::abs(e.x - e.xStart) > 10) f.rt().input().handOver(e, scroller);
     return true;
   });
-  touch("began", 160, 240);
-  touch("moved", 180, 240);
-  touch("moved", 200, 240);
-  touch("ended", 200, 240);
+  touch(platform::TouchPhase::Began, 160, 240);
+  touch(platform::TouchPhase::Moved, 180, 240);
+  touch(platform::TouchPhase::Moved, 200, 240);
+  touch(platform::TouchPhase::Ended, 200, 240);
   EXPECT_EQ(r.seen, (std::vector<std::string>{"item:began", "item:moved", "scroller:began", "scroller:moved",
                                               "scroller:ended"}));
 }
@@ -169,8 +169,8 @@ TEST_F(TouchTest, ATouchFromBeforeASceneChangeReachesNoObjectOfTheNewScene) {
     std::string tag;
     void create(SceneEvent&) override {
       auto r = newRect(view.get(), 160, 240, 320, 480);
-      r->addEventListener("touch", [this](Event& e) { log->push_back(tag + ":" + e.phase); return true; });
-      r->addEventListener("tap", [this](Event&) { log->push_back(tag + ":tap"); return true; });
+      r->addEventListener(platform::EventType::Touch, [this](Event& e) { log->push_back(tag + ":" + std::string(platform::toString(e.phase))); return true; });
+      r->addEventListener(platform::EventType::Tap, [this](Event&) { log->push_back(tag + ":tap"); return true; });
     }
   };
   std::vector<std::string> log;
@@ -183,10 +183,10 @@ TEST_F(TouchTest, ATouchFromBeforeASceneChangeReachesNoObjectOfTheNewScene) {
       return s;
     });
   scenes.gotoScene("a");
-  touch("began", 160, 240);
+  touch(platform::TouchPhase::Began, 160, 240);
   scenes.gotoScene("b");
-  touch("ended", 160, 240);
-  touch("began", 160, 240);
+  touch(platform::TouchPhase::Ended, 160, 240);
+  touch(platform::TouchPhase::Began, 160, 240);
   EXPECT_EQ(log, (std::vector<std::string>{"a:began", "b:began"}));
 }
 
@@ -197,11 +197,11 @@ TEST_F(TouchTest, RotatedAndScaledObjectsAreHitWhereTheyAreDrawn) {
   g->rotation = 90;
   auto r = newRect(g.get(), 50, 0, 40, 10);  // after the turn: centred at (100, 150), 10 wide, 40 high
   bool hit = false;
-  r->addEventListener("touch", [&](Event&) { hit = true; return true; });
-  touch("began", 100, 165);
+  r->addEventListener(platform::EventType::Touch, [&](Event&) { hit = true; return true; });
+  touch(platform::TouchPhase::Began, 100, 165);
   EXPECT_TRUE(hit);
   hit = false;
-  touch("began", 120, 150, 2);
+  touch(platform::TouchPhase::Began, 120, 150, 2);
   EXPECT_FALSE(hit);
   auto b = r->contentBounds();
   EXPECT_NEAR(b.xMin, 95, 1e-3);

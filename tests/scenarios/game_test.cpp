@@ -205,8 +205,8 @@ TEST(ScratchGame, ResumeRebuildsThePictureAndCancelsEveryPendingNavigation) {
   bool savedOnSuspend = false;
   s.play(script.text, [&](platform::Run& run) {
     std::string state = run.runtime().files().folderPath(platform::Folder::ApplicationSupport) + "/state.json";
-    run.runtime().listeners().add("system", [&, state](platform::Event& e) {
-      if (e.type == "applicationResume" && !savedOnSuspend) savedOnSuspend = std::filesystem::exists(state);
+    run.runtime().listeners().add(platform::EventType::System, [&, state](platform::Event& e) {
+      if (e.type == platform::SystemEvent::ApplicationResume && !savedOnSuspend) savedOnSuspend = std::filesystem::exists(state);
       return false;
     });
     run.runtime().addFrameHook(platform::Runtime::Phase::AfterRender, [&](double, double) {

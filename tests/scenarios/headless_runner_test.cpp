@@ -38,16 +38,16 @@ struct CounterScene : Scene {
     button->fill = Paint::solid({1, 0.8f, 0.1f, 1});
     auto label = newText(view.get(), "0", 160, 240, "", 24);
     label->name = "label";
-    button->addEventListener("touch", [this, label](Event& e) {
-      if (e.phase == "ended") label->setText(std::to_string(++touches));
+    button->addEventListener(platform::EventType::Touch, [this, label](Event& e) {
+      if (e.phase == platform::TouchPhase::Ended) label->setText(std::to_string(++touches));
       return true;
     });
-    rt->listeners().add("key", [this](Event& e) {
-      rt->console("key " + e.keyName + " " + e.phase);
+    rt->listeners().add(platform::EventType::Key, [this](Event& e) {
+      rt->console("key " + e.keyName + " " + std::string(platform::toString(e.keyPhase)));
       return e.keyName == "back";
     });
-    rt->listeners().add("system", [this](Event& e) {
-      rt->console("system " + e.type);
+    rt->listeners().add(platform::EventType::System, [this](Event& e) {
+      rt->console("system " + std::string(platform::toString(e.type)));
       return false;
     });
   }
@@ -131,6 +131,28 @@ TEST(HeadlessRunner, BadScriptsNameTheirLine) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos);
   }
+}
+
+TEST(HeadlessRunner, UnknownWordsInAScriptAreNamedAndReachNoListener) {
+  RunFixture f;
+  TempDir out;
+  f.rt().log().open(out.path() + "/events.jsonl");
+  int heard = 0;
+  for (auto type : {EventType::Touch, EventType::Key, EventType::System})
+    f.rt().listeners().add(type, [&](Event&) { ++heard; return false; });
+  auto script = app::parseScript(R"(
+{"at": 0,  "touch": "begun", "x": 10, "y": 10}
+{"at": 16, "key": "a", "phase": "pressed"}
+{"at": 32, "system": "hibernate"}
+{"at": 100, "quit": true}
+)");
+  app::runHeadless(f.run(), script, out.path(), [](platform::Run&) {});
+  std::vector<std::string> lines;
+  for (auto& e : readLines(out.path() + "/events.jsonl"))
+    if (e["kind"] == "console") lines.push_back(e["line"]);
+  EXPECT_EQ(lines, (std::vector<std::string>{"script: unknown touch phase 'begun'", "script: unknown key phase 'pressed'",
+                                             "script: unknown system event 'hibernate'"}));
+  EXPECT_EQ(heard, 1) << "only the run's own applicationExit";
 }
 
 TEST(HeadlessRunner, TheProgramRunsAScriptAndWritesItsEvents) {

@@ -152,15 +152,8 @@ TEST(StartUp, ADeviceShowsTheSplashThenTheMenuAndIgnoresTheBackKey) {
 namespace {
 
 void tapAt(platform::Run& run, platform::Point at) {
-  for (const char* phase : {"began", "ended"}) {
-    platform::RawEvent e;
-    e.kind = "touch";
-    e.phase = phase;
-    e.finger = 9;
-    e.x = at.x;
-    e.y = at.y;
-    run.runtime().post(e);
-  }
+  for (auto phase : {platform::TouchPhase::Began, platform::TouchPhase::Ended})
+    run.runtime().post(platform::RawTouch{phase, 9, at.x, at.y});
 }
 
 // The first fully shown layer of that name in the groups at the top of the screen.

@@ -129,13 +129,13 @@ TEST(MoreGamesScene, TheBackKeyReturnsOnReleaseAndTheBackButtonGoesToTheMenu) {
   SceneWorld sw(false);
   auto& rt = sw.w.rt();
   sw.enter("scenes.level");
-  EXPECT_FALSE(rt.key("back", "down"));
+  EXPECT_FALSE(rt.key("back", platform::KeyPhase::Down));
   rt.step();
   EXPECT_EQ(rt.scenes().currentName(), "scenes.more_games");
-  EXPECT_TRUE(rt.key("back", "up"));
+  EXPECT_TRUE(rt.key("back", platform::KeyPhase::Up));
   rt.step();
   EXPECT_EQ(rt.scenes().currentName(), "scenes.level");
-  EXPECT_FALSE(rt.key("back", "up")) << "the listener went with the scene";
+  EXPECT_FALSE(rt.key("back", platform::KeyPhase::Up)) << "the listener went with the scene";
 
   std::vector<std::string> sounds;
   sw.w.run().use<tamsel::ui::UI>().setSoundPlayer(

@@ -42,7 +42,7 @@ class RunFixture {
   platform::Runtime& rt() { return run_->runtime(); }
   const std::string& dataDir() const { return dir_.path(); }
   void restart(bool exitEvent = true) {
-    if (exitEvent) run_->runtime().dispatchSystem("applicationExit");
+    if (exitEvent) run_->runtime().dispatchSystem(platform::SystemEvent::ApplicationExit);
     run_.reset();
     run_ = makeRun(dir_.path(), options_);
   }

@@ -30,13 +30,13 @@ TEST_F(DataManagerTest, EntitiesAreWrittenOnEverySuspendAndExit) {
   EXPECT_FALSE(std::filesystem::exists(file("TileEngine")));
   dm().set("TileEngine", "size", 3);
   EXPECT_FALSE(std::filesystem::exists(file("TileEngine"))) << "nothing is written at once";
-  fx.rt().dispatchSystem("applicationSuspend");
+  fx.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
   EXPECT_EQ(onDisk("TileEngine"), Json::parse(R"({"size": 3})"));
 
   std::filesystem::remove(file("TileEngine"));
-  fx.rt().dispatchSystem("applicationSuspend");
+  fx.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
   EXPECT_EQ(onDisk("TileEngine"), Json::parse(R"({"size": 3})")) << "a second suspend writes again";
-  fx.rt().dispatchSystem("applicationResume");
+  fx.rt().dispatchSystem(platform::SystemEvent::ApplicationResume);
 
   dm().set("pixel_save_cat", "cat", Json::parse("[[1, 2], [3, 4]]"));
   fx.restart();  // the exit event writes
@@ -47,7 +47,7 @@ TEST_F(DataManagerTest, EntitiesAreWrittenOnEverySuspendAndExit) {
 TEST_F(DataManagerTest, SetOnAnEntityNotInMemoryKeepsTheFilesOtherKeys) {
   writeText(file("TileEngine"), R"({"size": 2, "theme": "dark"})");
   dm().set("TileEngine", "size", 5);
-  fx.rt().dispatchSystem("applicationExit");
+  fx.rt().dispatchSystem(platform::SystemEvent::ApplicationExit);
   EXPECT_EQ(onDisk("TileEngine"), Json::parse(R"({"size": 5, "theme": "dark"})"));
 }
 

@@ -129,19 +129,19 @@ TEST_F(PackageHandlerTest, TheListIsSavedWholeOrNotAtAll) {
   bundled({{{"id", "A"}, {"bundled", true}}});
   remote(Json::object());
   auto& packages = start();
-  fx->rt().dispatchSystem("applicationSuspend");
+  fx->rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
   std::string before = savedText();
   ASSERT_TRUE(platform::parseJson(before));
   EXPECT_EQ((*platform::parseJson(before))[0]["id"], "A");
 
   packages.getPackages()[0]["downloaded"] = true;
   platform::setInterruptWritesBeforeRename(true);
-  fx->rt().dispatchSystem("applicationSuspend");
+  fx->rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
   platform::setInterruptWritesBeforeRename(false);
   EXPECT_EQ(savedText(), before) << "an interrupted save left a broken or partial file";
   EXPECT_TRUE(printed("REMOTE PACKAGE CONFIG COULD NOT BE SAVED"));
 
-  fx->rt().dispatchSystem("applicationExit");
+  fx->rt().dispatchSystem(platform::SystemEvent::ApplicationExit);
   EXPECT_EQ((*platform::parseJson(savedText()))[0]["downloaded"], true);
 }
 
@@ -149,13 +149,13 @@ TEST_F(PackageHandlerTest, WithoutTheResourceListTheSavedListIsKept) {
   bundled({{{"id", "A"}, {"bundled", true}}, {{"id", "C"}, {"downloaded", true}}});
   remote(Json::object());
   start();
-  fx->rt().dispatchSystem("applicationExit");
+  fx->rt().dispatchSystem(platform::SystemEvent::ApplicationExit);
   std::string saved = savedText();
 
   std::filesystem::remove(resources.path() + "/assets/packages/bundledPackagesConfig.json");
   restart();
   EXPECT_TRUE(ids().empty());
-  fx->rt().dispatchSystem("applicationExit");
+  fx->rt().dispatchSystem(platform::SystemEvent::ApplicationExit);
   EXPECT_EQ(savedText(), saved);
 }
 

@@ -57,8 +57,8 @@ TEST_F(PopupManagerTest, ShownPopupLiesAboveEveryScene) {
   auto scene = platform::newGroup(&display.sceneLayer());
   int sceneHits = 0;
   auto button = platform::newRect(scene.get(), 40, 40, 60, 60);
-  button->addEventListener("touch", [&](platform::Event&) { return ++sceneHits, true; });
-  button->addEventListener("tap", [&](platform::Event&) { return ++sceneHits, true; });
+  button->addEventListener(platform::EventType::Touch, [&](platform::Event&) { return ++sceneHits, true; });
+  button->addEventListener(platform::EventType::Tap, [&](platform::Event&) { return ++sceneHits, true; });
 
   auto popup = manager().newPopup("RatePopup", "rate");
   auto group = show(*popup);
@@ -107,7 +107,7 @@ TEST_F(PopupManagerTest, LayerCallbacksRunOnReleaseAndCloseHidesOnce) {
   std::vector<std::string> calls;
   PopupCallbacks callbacks;
   callbacks.layers["RateButton"] = [&](platform::Event& e) {
-    calls.push_back("RateButton " + e.phase + (e.target.lock() && e.target.lock()->name == "RateButton" ? " on layer" : ""));
+    calls.push_back("RateButton " + std::string(platform::toString(e.phase)) + (e.target.lock() && e.target.lock()->name == "RateButton" ? " on layer" : ""));
   };
   callbacks.layers["NoSuchLayer"] = [&](platform::Event&) { calls.push_back("never"); };
   auto popup = manager().newPopup("RatePopup", "rate", callbacks);
@@ -117,9 +117,9 @@ TEST_F(PopupManagerTest, LayerCallbacksRunOnReleaseAndCloseHidesOnce) {
   ASSERT_TRUE(rate);
 
   // Pressed and dragged off: nothing; pressed and released: the callback, with the event.
-  world.touch("began", World::centreOf(rate));
-  world.touch("moved", {5, 5});
-  world.touch("ended", World::centreOf(rate));
+  world.touch(platform::TouchPhase::Began, World::centreOf(rate));
+  world.touch(platform::TouchPhase::Moved, {5, 5});
+  world.touch(platform::TouchPhase::Ended, World::centreOf(rate));
   EXPECT_TRUE(calls.empty());
   world.press(World::centreOf(rate));
   EXPECT_EQ(calls, (std::vector<std::string>{"RateButton ended on layer"}));

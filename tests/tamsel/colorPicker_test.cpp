@@ -23,14 +23,14 @@ struct PickerTest : ::testing::Test {
   // A point of the picker's group in content units.
   platform::Point at(float lx, float ly) { return v().group->localToContent(lx, ly); }
   void drag(platform::Point from, platform::Point to, bool lift = true) {
-    fx.touch("began", from.x, from.y);
-    fx.touch("moved", to.x, to.y);
-    if (lift) fx.touch("ended", to.x, to.y);
+    fx.touch(platform::TouchPhase::Began, from.x, from.y);
+    fx.touch(platform::TouchPhase::Moved, to.x, to.y);
+    if (lift) fx.touch(platform::TouchPhase::Ended, to.x, to.y);
   }
   void tapBackdrop() {
     auto& g = fx.globals();
-    fx.touch("began", g.leftSide + 3, g.topSide + 3);
-    fx.touch("ended", g.leftSide + 3, g.topSide + 3);
+    fx.touch(platform::TouchPhase::Began, g.leftSide + 3, g.topSide + 3);
+    fx.touch(platform::TouchPhase::Ended, g.leftSide + 3, g.topSide + 3);
   }
 };
 
@@ -125,11 +125,11 @@ TEST_F(PickerTest, OpacityOnlyChangesAAndALiftedHueTouchOnlyMovesItsMarker) {
   float top = -b() / 2;
   auto down = at(0.65f * b(), top + 0.2f * b()), green = at(0.65f * b(), top + 4 * b() / 6),
        lift = at(0.65f * b(), top + 0.9f * b());
-  fx.touch("began", down.x, down.y);
-  fx.touch("moved", green.x, green.y);
+  fx.touch(platform::TouchPhase::Began, down.x, down.y);
+  fx.touch(platform::TouchPhase::Moved, green.x, green.y);
   expectNear(picker().hue(), 0, 1, 0, "green");
   auto colour = picker().chosen();
-  fx.touch("ended", lift.x, lift.y);
+  fx.touch(platform::TouchPhase::Ended, lift.x, lift.y);
   EXPECT_NEAR(v().hueMarker->y, top + 0.9f * b(), 1e-3);
   expectNear(picker().hue(), 0, 1, 0, "the lift keeps the hue");
   EXPECT_EQ(picker().chosen(), colour);

@@ -84,16 +84,16 @@ TEST(Overlay, ATapChoosesAVerticalDragScrollsAndTheCloseButtonChoosesNothing) {
   r.tap(at.x, at.y);
   EXPECT_EQ(chosen, std::vector<std::string>{"#ffffff"});
 
-  r.touch("began", at.x, at.y);
-  r.touch("moved", at.x + 30, at.y);
+  r.touch(platform::TouchPhase::Began, at.x, at.y);
+  r.touch(platform::TouchPhase::Moved, at.x + 30, at.y);
   EXPECT_EQ(overlay.scrollView()->contentPosition().y, 0) << "a sideways drag does not scroll";
-  r.touch("ended", at.x + 30, at.y);
+  r.touch(platform::TouchPhase::Ended, at.x + 30, at.y);
   EXPECT_EQ(chosen.size(), 2u);
 
-  r.touch("began", at.x, at.y + 100);
-  r.touch("moved", at.x, at.y + 89);
-  r.touch("moved", at.x, at.y + 40);
-  r.touch("ended", at.x, at.y + 40);
+  r.touch(platform::TouchPhase::Began, at.x, at.y + 100);
+  r.touch(platform::TouchPhase::Moved, at.x, at.y + 89);
+  r.touch(platform::TouchPhase::Moved, at.x, at.y + 40);
+  r.touch(platform::TouchPhase::Ended, at.x, at.y + 40);
   EXPECT_LT(overlay.scrollView()->contentPosition().y, 0);
   EXPECT_EQ(chosen.size(), 2u) << "a vertical drag of more than 10 units chooses nothing";
 

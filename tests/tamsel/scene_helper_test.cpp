@@ -92,15 +92,15 @@ TEST(SceneHelper, APushButtonActsOnAReleaseInsideIt) {
   EXPECT_EQ(button->parent(), &rt.display().stage());
   struct Case {
     const char* what;
-    const char* endPhase;
+    platform::TouchPhase endPhase;
     float endX;
     int pressed;
   };
-  for (const Case& c : {Case{"released inside", "ended", 105, 1}, Case{"released outside", "ended", 200, 0},
-                        Case{"cancelled by the system", "cancelled", 100, 0}}) {
+  for (const Case& c : {Case{"released inside", platform::TouchPhase::Ended, 105, 1}, Case{"released outside", platform::TouchPhase::Ended, 200, 0},
+                        Case{"cancelled by the system", platform::TouchPhase::Cancelled, 100, 0}}) {
     pressed = 0;
-    rt.input().touch("began", 1, 100, 100, rt.now());
-    rt.input().touch("moved", 1, c.endX, 100, rt.now());
+    rt.input().touch(platform::TouchPhase::Began, 1, 100, 100, rt.now());
+    rt.input().touch(platform::TouchPhase::Moved, 1, c.endX, 100, rt.now());
     rt.input().touch(c.endPhase, 1, c.endX, 100, rt.now());
     EXPECT_EQ(pressed, c.pressed) << c.what;
   }

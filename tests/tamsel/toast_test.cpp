@@ -88,8 +88,8 @@ TEST_F(ToastTest, ASceneChangeLeavesItAndInputPassesUnder) {
   // The band takes no touches: an object under it still gets them.
   int touches = 0;
   auto under = platform::newRect(&display().sceneLayer(), 160, 20, 320, 40);
-  under->addEventListener("touch", [&](platform::Event&) { return ++touches > 0; });
-  f.rt().input().touch("began", 1, 160, 20, f.rt().now());
+  under->addEventListener(platform::EventType::Touch, [&](platform::Event&) { return ++touches > 0; });
+  f.rt().input().touch(platform::TouchPhase::Began, 1, 160, 20, f.rt().now());
   EXPECT_EQ(touches, 1);
 }
 

@@ -24,8 +24,8 @@ struct LockFixture {
     auto w = kit().widget(handle);
     ASSERT_TRUE(w) << handle;
     auto at = w->localToContent(0, 0);
-    f.rt().input().touch("began", 1, at.x, at.y, f.rt().now());
-    f.rt().input().touch("ended", 1, at.x, at.y, f.rt().now());
+    f.rt().input().touch(platform::TouchPhase::Began, 1, at.x, at.y, f.rt().now());
+    f.rt().input().touch(platform::TouchPhase::Ended, 1, at.x, at.y, f.rt().now());
     f.rt().step();
   }
 };

@@ -16,10 +16,10 @@ constexpr const char* TAG = "puzzle_engine";
 
 PuzzlePiecePersist::PuzzlePiecePersist(platform::Run& run) : run_(run) {
   loadData();
-  listener_ = run.runtime().listeners().add("system", [this](platform::Event& e) {
+  listener_ = run.runtime().listeners().add(platform::EventType::System, [this](platform::Event& e) {
     // Exit saves too: a program closed without a suspend would lose every move since the last.
-    if (e.type == "applicationSuspend" || e.type == "applicationExit") saveData();
-    else if (e.type == "applicationResume") loadData();
+    if (e.type == platform::SystemEvent::ApplicationSuspend || e.type == platform::SystemEvent::ApplicationExit) saveData();
+    else if (e.type == platform::SystemEvent::ApplicationResume) loadData();
     return false;
   });
 }

@@ -84,17 +84,17 @@ std::shared_ptr<ColorButton> ButtonBar::makeButton(int number, const ColorRecord
   button->label->setFillColor(c, c, c);
 
   std::weak_ptr<ColorButton> weak = button;
-  button->touchListener = button->addEventListener("touch", [this, weak](Event& e) { return onTouch(weak, e); });
+  button->touchListener = button->addEventListener(platform::EventType::Touch, [this, weak](Event& e) { return onTouch(weak, e); });
   return button;
 }
 
 bool ButtonBar::onTouch(const std::weak_ptr<ColorButton>& weak, Event& e) {
   auto button = weak.lock();
   if (!button) return true;
-  if (e.phase == "moved") {
+  if (e.phase == platform::TouchPhase::Moved) {
     bool far = std::fabs(e.x - e.xStart) > kScrollSlop || std::fabs(e.y - e.yStart) > kScrollSlop;
     if (far && bar_) bar_->takeFocus(e);
-  } else if (e.phase == "ended") {
+  } else if (e.phase == platform::TouchPhase::Ended) {
     toggle(*button);
   }
   return true;

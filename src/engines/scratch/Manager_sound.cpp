@@ -23,7 +23,7 @@ void Manager::State::stopScrapeLoop() {
 
 void Manager::State::watchScrapeTouch() {
   std::weak_ptr<State> weak = weak_from_this();
-  frameListener = run.runtime().listeners().add("enterFrame", [weak](platform::Event&) {
+  frameListener = run.runtime().listeners().add(platform::EventType::EnterFrame, [weak](platform::Event&) {
     auto s = weak.lock();
     if (!s || !s->scrapeChannel) return false;
     auto& rt = s->run.runtime();

@@ -40,7 +40,7 @@ ShownSize Manager::State::build(const GroupPtr& group) {
   picture->y = g.centerY;
   tamsel::ui::UI::resize(*picture, areaWidth, areaHeight, false);
   std::weak_ptr<State> weak = weak_from_this();
-  picture->addEventListener("touch", [weak](Event& e) {
+  picture->addEventListener(platform::EventType::Touch, [weak](Event& e) {
     auto s = weak.lock();
     return s ? s->onBrush(e) : false;
   });
@@ -121,7 +121,7 @@ void Manager::State::buildGrid() {
       cell->isVisible = false;
       cell->isHitTestable = true;
       platform::Rect* raw = cell.get();
-      cell->addEventListener("touch", [weak, raw](Event& e) {
+      cell->addEventListener(platform::EventType::Touch, [weak, raw](Event& e) {
         auto s = weak.lock();
         return s ? s->onCell(*raw, e) : false;
       });
@@ -138,7 +138,7 @@ bool Manager::State::onCell(platform::Rect& cell, Event& e) {
   ProgressRule::Outcome out = progress.onCell(e.phase);
   if (out.marks) {
     cell.isHitTestable = false;
-    cell.removeEventListeners("touch");
+    cell.removeEventListeners(platform::EventType::Touch);
   }
   if (out.wins) win();
   // Never handled: the picture beneath receives the same phase.
@@ -149,19 +149,19 @@ bool Manager::State::onBrush(Event& e) {
   if (progress.won()) return true;
   if (!cover) return false;
   Point p{e.x - cover->x, e.y - cover->y};
-  if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began) {
     stopScrapeLoop();
     startScrapeLoop(e.id);
     lastStamp = p;
     stampAt(p);
-  } else if (e.phase == "moved") {
+  } else if (e.phase == platform::TouchPhase::Moved) {
     if (randomInt(1, 3) == 1) sparkBurst(e.x, e.y);
     float dx = lastStamp ? p.x - lastStamp->x : 0, dy = lastStamp ? p.y - lastStamp->y : 0;
     if (dx * dx + dy * dy > 100) {
       stampAt(p);
       lastStamp = p;
     }
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
     stopScrapeLoop();
   }
   return false;

@@ -2,10 +2,10 @@
 
 namespace engines::scratch {
 
-ProgressRule::Outcome ProgressRule::onCell(std::string_view phase) {
+ProgressRule::Outcome ProgressRule::onCell(platform::TouchPhase phase) {
   int threshold = 0;
-  if (phase == "began") threshold = BEGAN_THRESHOLD;
-  else if (phase == "moved") threshold = COMPLETION_THRESHOLD;
+  if (phase == platform::TouchPhase::Began) threshold = BEGAN_THRESHOLD;
+  else if (phase == platform::TouchPhase::Moved) threshold = COMPLETION_THRESHOLD;
   else return {};
   ++marked_;
   Outcome out{true, false};

@@ -2,7 +2,7 @@
 // The win rule of the scratch progress grid: 100 cells over the picture, each counted once when
 // a touch first reaches it. A touch that begins on an unmarked cell wins once more than 74
 // cells are marked; a moving touch once more than 84 are.
-#include <string_view>
+#include "platform/events.hpp"
 
 namespace engines::scratch {
 
@@ -16,7 +16,7 @@ class ProgressRule {
     bool wins = false;   // this phase crossed the threshold; the won flag is now set
   };
   // A touch phase reaching a cell that still takes touches.
-  Outcome onCell(std::string_view phase);
+  Outcome onCell(platform::TouchPhase phase);
 
   int marked() const { return marked_; }
   bool won() const { return won_; }

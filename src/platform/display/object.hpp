@@ -71,10 +71,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // The root of the tree this object hangs in (itself when it has no parent).
   const DisplayObject* root() const;
 
-  ListenerId addEventListener(const std::string& name, Listener fn) { return listeners_.add(name, std::move(fn)); }
+  ListenerId addEventListener(EventType type, Listener fn) { return listeners_.add(type, std::move(fn)); }
   bool removeEventListener(ListenerId id) { return listeners_.remove(id); }
-  void removeEventListeners(const std::string& name) { listeners_.removeAll(name); }
-  bool hasEventListener(const std::string& name) const { return listeners_.has(name); }
+  void removeEventListeners(EventType type) { listeners_.removeAll(type); }
+  bool hasEventListener(EventType type) const { return listeners_.has(type); }
   // Calls this object's listeners for e.name; true when one answered true.
   bool dispatchEvent(Event& e) { return listeners_.dispatch(e); }
 

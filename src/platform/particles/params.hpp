@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/events.hpp"
 #include "platform/json.hpp"
 #include "platform/particles/view.hpp"
 
@@ -18,7 +19,7 @@ enum class EmissionShape { point = 0, line = 1, ring = 2 };
 // the particle at once (its death is reported with the cause `touched`).
 struct ParticleTouch {
   double x = 0, y = 0;        // the finger, content units
-  std::string_view phase;     // "began", "moved", "ended" or "cancelled"
+  TouchPhase phase = TouchPhase::Began;
   std::uint64_t particleId = 0;
   std::string_view typeName;
   double particleX = 0, particleY = 0;

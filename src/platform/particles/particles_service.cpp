@@ -39,7 +39,7 @@ ParticlesService::ParticlesService(Runtime& rt) : rt_(rt) {
   system_.setLogHook([&rt](const std::string& line) { rt.console("particles: " + line); });
   layer_ = std::make_shared<ParticleLayer>(*this);
   layer_->name = "particles";
-  layer_->addEventListener("touch", [this](Event& e) { return system_.touch(e.x, e.y, e.phase); });
+  layer_->addEventListener(EventType::Touch, [this](Event& e) { return system_.touch(e.x, e.y, e.phase); });
   rt.display().stage().insert(layer_);
   hook_ = rt.addFrameHook(Runtime::Phase::Particles, [this](double, double dt) {
     auto& d = rt_.display();

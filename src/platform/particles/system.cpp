@@ -321,7 +321,7 @@ void ParticleSystem::step(double dtMs, std::mt19937& rng) {
   s.reportDeaths();
 }
 
-bool ParticleSystem::touch(double x, double y, std::string_view phase) {
+bool ParticleSystem::touch(double x, double y, TouchPhase phase) {
   State& s = *s_;
   if (s.busy) return false;
   s.busy = true;

@@ -94,7 +94,7 @@ class ParticleSystem {
   void step(double dtMs, std::mt19937& rng);
   // Hands the touch phase to the living particles under (x, y) that have a touch handler, from
   // the top (newest) down until one answers true; answers whether one did.
-  bool touch(double x, double y, std::string_view phase);
+  bool touch(double x, double y, TouchPhase phase);
 
   // Living particles in draw order, bottom first. Emission beyond kMaxLiveParticles living
   // particles is dropped, with one log line.

@@ -10,8 +10,8 @@ const Color kScreen{0.09f, 0.1f, 0.14f, 1}, kAccent{0.2f, 0.55f, 0.95f, 1}, kMut
 
 // A surface that takes every touch and tap on it, so nothing beneath sees them.
 void swallow(DisplayObject& o, std::function<void()> onTap = {}) {
-  o.addEventListener("touch", [](Event&) { return true; });
-  o.addEventListener("tap", [fn = std::move(onTap)](Event&) {
+  o.addEventListener(EventType::Touch, [](Event&) { return true; });
+  o.addEventListener(EventType::Tap, [fn = std::move(onTap)](Event&) {
     if (fn) fn();
     return true;
   });

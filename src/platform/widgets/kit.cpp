@@ -10,7 +10,7 @@ Kit::Kit(Runtime& rt) : rt_(rt) {
   std::string err;
   if (auto t = loadTheme(rt_.files(), kThemeFolder, "default", Folder::Resource, &err)) theme_ = *t;
   else rt_.console("widget kit: " + err + "; using the built-in look");
-  resizeListener_ = rt_.listeners().add("resize", [this](Event&) {
+  resizeListener_ = rt_.listeners().add(EventType::Resize, [this](Event&) {
     onResize();
     return false;
   });

@@ -13,8 +13,8 @@ std::string sideOf(const Widget& w) { return w.align == "center" || w.align == "
 
 // Takes every touch and tap on the object, so nothing beneath sees them.
 void swallow(DisplayObject& o) {
-  o.addEventListener("touch", [](Event&) { return true; });
-  o.addEventListener("tap", [](Event&) { return true; });
+  o.addEventListener(EventType::Touch, [](Event&) { return true; });
+  o.addEventListener(EventType::Tap, [](Event&) { return true; });
 }
 
 bool inside(DisplayObject& o, const Event& e) {
@@ -49,8 +49,8 @@ Button::Button(Runtime& rt, const Theme& theme, const ButtonOptions& o)
   plate_->fill = Paint::solid(theme.buttonColor);
   Group::insert(plate_);
   Group::insert(text);
-  plate_->addEventListener("touch", [this](Event& e) { return onTouch(e); });
-  plate_->addEventListener("tap", [](Event&) { return true; });
+  plate_->addEventListener(EventType::Touch, [this](Event& e) { return onTouch(e); });
+  plate_->addEventListener(EventType::Tap, [](Event&) { return true; });
 }
 
 void Button::setPressed(bool on) {
@@ -59,7 +59,7 @@ void Button::setPressed(bool on) {
 }
 
 bool Button::onTouch(Event& e) {
-  if (e.phase == "began") {
+  if (e.phase == TouchPhase::Began) {
     touchId_ = e.id;
     rt_->input().setFocus(plate_, e.id);
     setPressed(true);
@@ -67,13 +67,13 @@ bool Button::onTouch(Event& e) {
     return true;
   }
   if (e.id != touchId_) return true;
-  if (e.phase == "moved") {
+  if (e.phase == TouchPhase::Moved) {
     setPressed(inside(*plate_, e));
     return true;
   }
   rt_->input().setFocus(nullptr, e.id);
   touchId_ = 0;
-  bool released = e.phase == "ended" && inside(*plate_, e);
+  bool released = e.phase == TouchPhase::Ended && inside(*plate_, e);
   setPressed(false);
   if (released && onRelease) onRelease(*this, e);
   return true;
@@ -96,8 +96,8 @@ Window::Window(Runtime& rt, const Theme& theme, WindowOptions o)
   frame_->fill = Paint::solid(theme.windowColor);
   frame_->strokeColor = theme.borderColor;
   frame_->strokeWidth = theme.borderWidth;
-  frame_->addEventListener("touch", [this](Event& e) { return onFrameTouch(e); });
-  frame_->addEventListener("tap", [](Event&) { return true; });
+  frame_->addEventListener(EventType::Touch, [this](Event& e) { return onFrameTouch(e); });
+  frame_->addEventListener(EventType::Tap, [](Event&) { return true; });
   bar_ = newRoundedRect(this, 0, 0, w, theme.captionHeight, theme.cornerRadius);
   bar_->fill = Paint::solid(theme.captionColor);
   barBase_ = newRect(this, 0, 0, w, theme.captionHeight / 2);  // squares the bar's lower corners
@@ -108,9 +108,9 @@ Window::Window(Runtime& rt, const Theme& theme, WindowOptions o)
     close_ = newGroup(this);
     auto disc = newCircle(close_.get(), 0, 0, theme.closeSize / 2);
     disc->fill = Paint::solid(theme.closeColor);
-    disc->addEventListener("touch", [](Event&) { return true; });
+    disc->addEventListener(EventType::Touch, [](Event&) { return true; });
     // The tap ends the touch, so nothing of it is left to reach what lies beneath.
-    disc->addEventListener("tap", [this](Event&) {
+    disc->addEventListener(EventType::Tap, [this](Event&) {
       if (options_.onClose) options_.onClose(*this);
       else close();
       return true;
@@ -216,12 +216,12 @@ void Window::align() {
 
 bool Window::onFrameTouch(Event& e) {
   if (closed_) return true;
-  if (e.phase == "began") {
+  if (e.phase == TouchPhase::Began) {
     rt_->input().setFocus(frame_, e.id);
     dragStart_ = {x, y};
     fingerStart_ = {e.x, e.y};
     if (options_.onPress) options_.onPress(*this, e);
-  } else if (e.phase == "moved") {
+  } else if (e.phase == TouchPhase::Moved) {
     if (options_.dragX) x = dragStart_.x + (e.x - fingerStart_.x);
     if (options_.dragY) y = dragStart_.y + (e.y - fingerStart_.y);
     if (options_.onDrag) options_.onDrag(*this, e);

@@ -41,7 +41,7 @@ ScrollView::ScrollView(Runtime& rt, const ScrollViewOptions& o)
   }
   // The background answers false so that the touch reaches the view itself, which is hit only
   // where something of it with a listener is.
-  background_->addEventListener("touch", [](Event&) { return false; });
+  background_->addEventListener(EventType::Touch, [](Event&) { return false; });
   Group::insert(background_);
   clip_ = std::make_shared<Container>(viewW_, viewH_);
   Group::insert(clip_);
@@ -49,7 +49,7 @@ ScrollView::ScrollView(Runtime& rt, const ScrollViewOptions& o)
   clip_->insert(content_);
   content_->x = -viewW_ / 2 + leftPadding;
   content_->y = -viewH_ / 2 + topPadding;
-  addEventListener("touch", [this](Event& e) { return onTouch(e); });
+  addEventListener(EventType::Touch, [this](Event& e) { return onTouch(e); });
 }
 
 void ScrollView::insert(const ObjectPtr& obj) { content_->insert(obj); }
@@ -101,13 +101,13 @@ void ScrollView::takeFocus(const Event& e) {
 
 bool ScrollView::onTouch(Event& e) {
   // A move that the objects inside left unhandled starts a scroll as a touch-down would.
-  if (e.phase == "began" || (e.phase == "moved" && touchId_ == 0)) {
+  if (e.phase == TouchPhase::Began || (e.phase == TouchPhase::Moved && touchId_ == 0)) {
     begin(e);
     return true;
   }
   if (e.id != touchId_) return touchId_ != 0;
-  if (e.phase == "moved") drag(e);
-  else if (e.phase == "ended" || e.phase == "cancelled") release(e);
+  if (e.phase == TouchPhase::Moved) drag(e);
+  else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) release(e);
   return true;
 }
 

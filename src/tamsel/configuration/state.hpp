@@ -45,11 +45,12 @@ class State {
   // False when the file could not be written; the previous file then stays as it was.
   bool save();
 
-  Json isUsingParentGate() const { return get(Keys::PARENT_GATE); }
+  // Plain flags: an unset key answers false; setting null unsets it.
+  bool isUsingParentGate() const { return platform::truthy(get(Keys::PARENT_GATE)); }
   void useParentGate(Json value) { set(Keys::PARENT_GATE, std::move(value)); }
-  Json isSoundEnabled() const { return get(Keys::SOUND); }
+  bool isSoundEnabled() const { return platform::truthy(get(Keys::SOUND)); }
   void enableSound(Json value) { set(Keys::SOUND, std::move(value)); }
-  Json isMusicEnabled() const { return get(Keys::MUSIC); }
+  bool isMusicEnabled() const { return platform::truthy(get(Keys::MUSIC)); }
   void enableMusic(Json value) { set(Keys::MUSIC, std::move(value)); }
 
   // The persisted values as they would be saved (expiries, numLaunch and uuid included).

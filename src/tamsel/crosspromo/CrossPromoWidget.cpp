@@ -73,14 +73,14 @@ bool CrossPromoWidget::onMoreGames(Event&) {
 bool CrossPromoWidget::crossPromoClicked(Event& event) {
   ObjectPtr target = event.target.lock();
   auto& input = run_.runtime().input();
-  if (event.phase == "began") {
+  if (event.phase == platform::TouchPhase::Began) {
     if (target) input.setFocus(target, event.id);
     return true;
   }
-  if (event.phase == "moved") return true;
+  if (event.phase == platform::TouchPhase::Moved) return true;
   if (input.focusOf(event.id) == target.get()) input.setFocus(nullptr, event.id);
   // Only a release acts: a touch the system took away (a call, an alert) opens nothing.
-  if (event.phase != "ended" || !target) return true;
+  if (event.phase != platform::TouchPhase::Ended || !target) return true;
   std::string action = target->fields.value("action", "");
   if (action == "openApp") return onFocusedAppClick(event);
   if (action == "moreGames") return onMoreGames(event);
@@ -183,7 +183,7 @@ GroupPtr CrossPromoWidget::newPanel() {
   group->insert(icon);
 
   carry(*group, record, focused ? "openApp" : "moreGames");
-  group->addEventListener("touch", [this](Event& e) { return crossPromoClicked(e); });
+  group->addEventListener(platform::EventType::Touch, [this](Event& e) { return crossPromoClicked(e); });
   group->xScale = group->yScale = layout.scale;
   group->x = layout.groupX;
   group->y = layout.groupY;

@@ -8,7 +8,7 @@
 namespace tamsel::crosspromo {
 
 bool usesParentGate(platform::Run& run) {
-  return platform::truthy(run.use<configuration::State>().isUsingParentGate());
+  return run.use<configuration::State>().isUsingParentGate();
 }
 
 void openParentGate(platform::Run& run, std::function<void()> completed) {

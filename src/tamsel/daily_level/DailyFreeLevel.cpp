@@ -59,8 +59,8 @@ void DailyFreeLevel::init(const std::string& packageName) {
   if (!loadState()) createDefaultState();
   loadConfig();
   imagePath_ = run_.use<FileHelper>().setupTargetDir("DailyFree", "images", kFolder);
-  systemListener_ = run_.runtime().listeners().add("system", [this](platform::Event& e) {
-    if (e.type == "applicationExit" || e.type == "applicationSuspend") persist();
+  systemListener_ = run_.runtime().listeners().add(platform::EventType::System, [this](platform::Event& e) {
+    if (e.type == platform::SystemEvent::ApplicationExit || e.type == platform::SystemEvent::ApplicationSuspend) persist();
     return false;
   });
 }

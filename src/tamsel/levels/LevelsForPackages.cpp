@@ -9,8 +9,8 @@ namespace tamsel::levels {
 using platform::Json;
 
 LevelsForPackages::LevelsForPackages(platform::Run& run) : run_(run), state_(readLevelState(run.runtime())) {
-  listener_ = run.runtime().listeners().add("system", [this](platform::Event& e) {
-    if (e.type == "applicationSuspend" || e.type == "applicationExit") save();
+  listener_ = run.runtime().listeners().add(platform::EventType::System, [this](platform::Event& e) {
+    if (e.type == platform::SystemEvent::ApplicationSuspend || e.type == platform::SystemEvent::ApplicationExit) save();
     return false;
   });
 }

@@ -45,19 +45,19 @@ void AppSettingsPopup::handleOwnLayer(const platform::ObjectPtr& image, const st
     onRelease(image, &AppSettingsPopup::toggleSound);
   } else if (hasRole(layer, "_SoundTick_")) {
     soundTick = image;
-    showTick(soundTick, platform::truthy(state.isSoundEnabled()));
+    showTick(soundTick, state.isSoundEnabled());
   } else if (hasRole(layer, "_MusicButton_")) {
     if (hooks().musicAvailable()) onRelease(image, &AppSettingsPopup::toggleMusic);
     else image->isVisible = false;
   } else if (hasRole(layer, "_MusicTick_")) {
     musicTick = image;
-    showTick(musicTick, platform::truthy(state.isMusicEnabled()) && hooks().musicAvailable());
+    showTick(musicTick, state.isMusicEnabled() && hooks().musicAvailable());
   } else if (hasRole(layer, "_ParentGateButton_")) {
     if (isKidsGame()) onRelease(image, &AppSettingsPopup::toggleParentGate);
     else image->isVisible = false;
   } else if (hasRole(layer, "_ParentGateTick_")) {
     parentGateTick = image;
-    showTick(parentGateTick, platform::truthy(state.isUsingParentGate()));
+    showTick(parentGateTick, state.isUsingParentGate());
   }
   layers[layer] = image;
 }
@@ -65,7 +65,7 @@ void AppSettingsPopup::handleOwnLayer(const platform::ObjectPtr& image, const st
 void AppSettingsPopup::toggleSound() {
   hooks().sound("clicks", "click");
   auto& state = run_.use<State>();
-  bool on = !platform::truthy(state.isSoundEnabled());
+  bool on = !state.isSoundEnabled();
   state.enableSound(on);
   run_.use<Logger>().log(kTag, "toggle sound", on ? "true" : "false");
   showTick(soundTick, on);
@@ -74,7 +74,7 @@ void AppSettingsPopup::toggleSound() {
 void AppSettingsPopup::toggleMusic() {
   hooks().sound("clicks", "click");
   auto& state = run_.use<State>();
-  bool on = !platform::truthy(state.isMusicEnabled());
+  bool on = !state.isMusicEnabled();
   state.enableMusic(on);
   showTick(musicTick, on);
   if (on) hooks().playMusic();
@@ -83,7 +83,7 @@ void AppSettingsPopup::toggleMusic() {
 
 void AppSettingsPopup::toggleParentGate() {
   auto& state = run_.use<State>();
-  bool gateOn = platform::truthy(state.isUsingParentGate());
+  bool gateOn = state.isUsingParentGate();
   bool newValue = !gateOn;
   std::weak_ptr<platform::DisplayObject> tick = parentGateTick;
   platform::Run* run = &run_;

@@ -71,7 +71,7 @@ void SheetPopup::onRelease(const platform::ObjectPtr& image, std::function<void(
   bound->push_back(std::move(action));
   std::weak_ptr<SheetPopup> weak = weak_from_this();
   std::weak_ptr<std::vector<Action>> list = bound;
-  image->addEventListener("touch", [weak, list](platform::Event& e) {
+  image->addEventListener(platform::EventType::Touch, [weak, list](platform::Event& e) {
     auto self = weak.lock();
     auto actions = list.lock();
     if (!self || !actions) return false;

@@ -54,23 +54,23 @@ bool PopupHooks::buttonRule(platform::Event& event, const TouchCallback& onRelea
   if (!target) return false;
   auto& input = run_.runtime().input();
   Json& fields = target->fields;
-  if (event.phase == "began") {
+  if (event.phase == platform::TouchPhase::Began) {
     input.setFocus(target, 0);
     fields["isFocus"] = true;
     return true;
   }
   if (!platform::truthy(platform::member(fields, "isFocus"))) return false;
-  if (event.phase == "moved") {
+  if (event.phase == platform::TouchPhase::Moved) {
     if (!strictlyInside(*target, event.x, event.y)) {
       input.setFocus(nullptr, 0);
       fields["isFocus"] = false;
     }
     return true;
   }
-  if (event.phase == "ended" || event.phase == "cancelled") {
+  if (event.phase == platform::TouchPhase::Ended || event.phase == platform::TouchPhase::Cancelled) {
     input.setFocus(nullptr, 0);
     fields["isFocus"] = false;
-    if (event.phase == "ended" && onRelease) onRelease(event);
+    if (event.phase == platform::TouchPhase::Ended && onRelease) onRelease(event);
   }
   return true;
 }

@@ -40,7 +40,7 @@ Sound::Sound(platform::Run& run)
     : run_(run), audio_(run.runtime().service<platform::audio::AudioService>().audio()) {
   run.use<Logger>();
   run.use<configuration::State>();
-  listener_ = run.runtime().listeners().add("system", [this](platform::Event& e) {
+  listener_ = run.runtime().listeners().add(platform::EventType::System, [this](platform::Event& e) {
     onSystemEvent(e.type);
     return false;
   });

@@ -129,7 +129,7 @@ class Sound {
   Started start(SoundHandle h, int loops, const OnComplete& cb);
   int chooseChannel();
   void releaseMusic();
-  void onSystemEvent(const std::string& type);
+  void onSystemEvent(platform::SystemEvent type);
 
   platform::Run& run_;
   platform::audio::Audio& audio_;

@@ -76,12 +76,13 @@ void Sound::stopMusic() {
   musicWasPlaying_ = false;
 }
 
-void Sound::onSystemEvent(const std::string& type) {
-  if (type == "applicationSuspend" || type == "applicationExit") {
+void Sound::onSystemEvent(platform::SystemEvent type) {
+  using platform::SystemEvent;
+  if (type == SystemEvent::ApplicationSuspend || type == SystemEvent::ApplicationExit) {
     if (!stream_) return;
     releaseMusic();
     musicWasPlaying_ = true;
-  } else if (type == "applicationResume") {
+  } else if (type == SystemEvent::ApplicationResume) {
     if (musicWasPlaying_) loadAndPlayMusic();
   }
 }

@@ -79,7 +79,7 @@ std::shared_ptr<IconButton> UI::createIconButton(const std::optional<std::string
   if (!callback) return button;
   button->callback = std::move(callback);
   std::weak_ptr<IconButton> weak = button;
-  button->addEventListener("touch", [this, weak, sfx, keepTrackOfState](platform::Event& e) {
+  button->addEventListener(platform::EventType::Touch, [this, weak, sfx, keepTrackOfState](platform::Event& e) {
     auto self = weak.lock();
     if (!self) return false;
     return handleTouchEvent(e, [&](platform::Event& ended) {

@@ -39,22 +39,22 @@ bool UI::handleTouchEvent(Event& event, const TouchCallback& callback) {
   ObjectPtr target = event.target.lock();
   if (!target) return false;
   auto& input = run_.runtime().input();
-  if (event.phase == "began") {
+  if (event.phase == platform::TouchPhase::Began) {
     input.setFocus(target);
     target->fields["isFocus"] = true;
     return true;
   }
   if (!hasFocus(*target)) return false;
-  if (event.phase == "moved" && !onTarget(event.x, event.y, *target)) {
+  if (event.phase == platform::TouchPhase::Moved && !onTarget(event.x, event.y, *target)) {
     input.setFocus(nullptr);
     target->fields["isFocus"] = false;
     return true;
   }
-  if (event.phase == "ended" || event.phase == "cancelled") {
+  if (event.phase == platform::TouchPhase::Ended || event.phase == platform::TouchPhase::Cancelled) {
     input.setFocus(nullptr);
     target->fields["isFocus"] = false;
   }
-  if (event.phase == "ended" && callback) callback(event);
+  if (event.phase == platform::TouchPhase::Ended && callback) callback(event);
   return true;
 }
 
@@ -77,8 +77,8 @@ void UI::addTapEvent(const ObjectPtr& object, TouchCallback callback, bool passO
   if (!object) return;
   if (const platform::Json* old = platform::member(object->fields, kTapListenerField); old && old->is_number_unsigned())
     object->removeEventListener(old->get<platform::ListenerId>());
-  auto id = object->addEventListener("touch", [callback = std::move(callback), passOnEvent](Event& e) {
-    if (e.phase == "ended" && callback) callback(e);
+  auto id = object->addEventListener(platform::EventType::Touch, [callback = std::move(callback), passOnEvent](Event& e) {
+    if (e.phase == platform::TouchPhase::Ended && callback) callback(e);
     return !passOnEvent;
   });
   object->fields[kTapListenerField] = id;
@@ -87,14 +87,14 @@ void UI::addTapEvent(const ObjectPtr& object, TouchCallback callback, bool passO
 void UI::addScrollViewTouch(const ObjectPtr& obj, const ObjectPtr& scrollView, TouchCallback callback) {
   if (!obj) return;
   std::weak_ptr<platform::DisplayObject> view = scrollView;
-  obj->addEventListener("touch", [this, view, callback = std::move(callback)](Event& e) {
-    if (e.phase == "moved") {
+  obj->addEventListener(platform::EventType::Touch, [this, view, callback = std::move(callback)](Event& e) {
+    if (e.phase == platform::TouchPhase::Moved) {
       float dx = std::fabs(e.x - e.xStart), dy = std::fabs(e.y - e.yStart);
       if (dx > kScrollHandOver || dy > kScrollHandOver) {
         if (auto self = e.target.lock()) self->fields["isFocus"] = false;
         if (auto v = view.lock()) run_.runtime().input().handOver(e, v);
       }
-    } else if (e.phase == "ended" && callback) {
+    } else if (e.phase == platform::TouchPhase::Ended && callback) {
       callback(e);
     }
     return true;
@@ -107,8 +107,8 @@ std::shared_ptr<platform::Rect> UI::createBlockingBackground(const BlockingOptio
                          options.height.value_or(g.h), options.color.value_or("#000000"),
                          options.alpha.value_or(0.9f), run_.use<Logger>());
   rect->isHitTestable = true;
-  rect->addEventListener("tap", swallow);
-  rect->addEventListener("touch", swallow);
+  rect->addEventListener(platform::EventType::Tap, swallow);
+  rect->addEventListener(platform::EventType::Touch, swallow);
   return rect;
 }
 
@@ -116,8 +116,8 @@ std::shared_ptr<platform::Rect> UI::showFullScreenOverlay(const std::string& col
   auto& g = run_.use<Globals>();
   auto rect = screenRect(g.centerX, g.centerY, g.w, g.h, color, opacity, run_.use<Logger>());
   if (blockTouches) {
-    rect->addEventListener("tap", swallow);
-    rect->addEventListener("touch", swallow);
+    rect->addEventListener(platform::EventType::Tap, swallow);
+    rect->addEventListener(platform::EventType::Touch, swallow);
   }
   overlay_ = rect;
   return rect;

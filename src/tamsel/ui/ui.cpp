@@ -31,7 +31,7 @@ UI::UI(platform::Run& run) : run_(run) {
     assertionFailure(kConfigMissing);
   }
   iconConfig_ = std::move(*config);
-  keyListener_ = run.runtime().listeners().add("key", [this](platform::Event& e) { return dispatchKey(e); });
+  keyListener_ = run.runtime().listeners().add(platform::EventType::Key, [this](platform::Event& e) { return dispatchKey(e); });
   // The toolkit loads the sound module, which plays the buttons' clicks.
   run.use<sound::Sound>();
   sound_ = [&run](const std::string& c, const std::string& n) { run.use<sound::Sound>().loadAndPlaySound(c, n); };
@@ -65,7 +65,7 @@ void UI::unsubscribeBackButton(const KeyCallback& callback) {
 }
 
 bool UI::dispatchKey(platform::Event& e) {
-  if (e.phase != "down") return false;
+  if (e.keyPhase != platform::KeyPhase::Down) return false;
   auto it = std::find_if(keyCallbacks_.begin(), keyCallbacks_.end(),
                          [&](auto& entry) { return entry.first == e.keyName; });
   if (it == keyCallbacks_.end()) return false;

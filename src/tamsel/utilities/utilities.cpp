@@ -67,7 +67,7 @@ platform::GroupPtr Utilities::createButton(const Json& fillColor, float opacity,
   } else {
     platform::newText(group.get(), params.label, 0, 0, params.font, params.fontSize);
   }
-  if (params.callback) group->addEventListener("tap", params.callback);
+  if (params.callback) group->addEventListener(platform::EventType::Tap, params.callback);
   return group;
 }
 

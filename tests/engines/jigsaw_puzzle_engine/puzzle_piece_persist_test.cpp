@@ -50,7 +50,7 @@ TEST(PuzzlePiecePersist, DocumentsCopyIsReadAndSuspendAndExitWrite) {
   auto& p = f.run().use<PuzzlePiecePersist>();
   EXPECT_EQ(p.getProgressForLevel(2, "pkg"), std::optional(std::pair{16, 6}));
   p.savePieceData("pkg", 2, 6, piece(2, true));
-  f.rt().dispatchSystem("applicationSuspend");
+  f.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
   EXPECT_EQ(Json::parse(testing_support::readText(fileIn(f, Folder::ApplicationSupport)))["pkg"]["level2"]["pieces"].size(), 2u);
   EXPECT_EQ(Json::parse(testing_support::readText(fileIn(f, Folder::Documents))), stored) << "the documents copy stays";
 

@@ -21,9 +21,9 @@ struct BarTest : ::testing::Test {
   platform::Point at(const ColorButton& b) { return b.localToContent(0, 0); }
   void press(const ColorButton& b, float dx = 0) {
     auto p = at(b);
-    fx.touch("began", p.x, p.y);
-    fx.touch("moved", p.x + dx, p.y);
-    fx.touch("ended", p.x + dx, p.y);
+    fx.touch(platform::TouchPhase::Began, p.x, p.y);
+    fx.touch(platform::TouchPhase::Moved, p.x + dx, p.y);
+    fx.touch(platform::TouchPhase::Ended, p.x + dx, p.y);
   }
 };
 
@@ -70,10 +70,10 @@ TEST_F(BarTest, ATapSelectsOneButtonAndAMoveBeyondTenUnitsScrollsInstead) {
   EXPECT_EQ(buttons[0]->circle->strokeWidth, 0);
 
   auto p = at(*buttons[2]);
-  fx.touch("began", p.x, p.y);
-  fx.touch("moved", p.x - 11, p.y);
-  fx.touch("moved", p.x - 60, p.y);
-  fx.touch("ended", p.x - 60, p.y);
+  fx.touch(platform::TouchPhase::Began, p.x, p.y);
+  fx.touch(platform::TouchPhase::Moved, p.x - 11, p.y);
+  fx.touch(platform::TouchPhase::Moved, p.x - 60, p.y);
+  fx.touch(platform::TouchPhase::Ended, p.x - 60, p.y);
   EXPECT_EQ(chosen.size(), 1u) << "a move of 11 units scrolls and selects nothing";
   EXPECT_LT(bar().bar()->contentPosition().x, 0) << "the strip moved with the finger";
   EXPECT_EQ(buttons[2]->circle->strokeWidth, 0);

@@ -170,7 +170,7 @@ TEST_F(Grid, TheHistoryComesBackOnRebuildingWithoutGrowingAndIsWrittenInColourin
   choose(1);
   cell(3, 1).touch();
   cell(1, 1).touch();
-  r.rt().dispatchSystem("applicationSuspend");
+  r.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
   auto file = r.rt().files().folderPath(platform::Folder::ApplicationSupport) + "/pixel_save_other.json";
   EXPECT_EQ(Json::parse(testing_support::readText(file)), Json::parse(R"({"other": [[3, 1], [1, 1]]})"));
 }
@@ -181,9 +181,9 @@ TEST_F(Grid, DestroyRemovesTheGridAndItsBarAndTheKeysZoomOnlyWhileAGridExists) {
   auto group = pm().getGroup();
   EXPECT_EQ(group->parent(), &r.stage()) << "the new grid takes the old one's place";
   float scale = group->xScale;
-  r.rt().key("i", "down");
+  r.rt().key("i", platform::KeyPhase::Down);
   EXPECT_NEAR(group->xScale, scale * 0.9f, 1e-6);
-  r.rt().key("o", "down");
+  r.rt().key("o", platform::KeyPhase::Down);
   EXPECT_NEAR(group->yScale, scale * 0.99f, 1e-6);
 
   auto barView = bar().bar();
@@ -193,7 +193,7 @@ TEST_F(Grid, DestroyRemovesTheGridAndItsBarAndTheKeysZoomOnlyWhileAGridExists) {
   EXPECT_TRUE(barView->isRemoved());
   EXPECT_TRUE(pm().getCells().empty());
   EXPECT_FALSE(pm().previewTexture());
-  r.rt().key("i", "down");
+  r.rt().key("i", platform::KeyPhase::Down);
   EXPECT_NEAR(group->xScale, scale * 0.99f, 1e-6);
   for (auto& child : r.stage().children()) EXPECT_TRUE(child->name != "colorBar" && child->name != "pixelGrid");
 }

@@ -62,12 +62,12 @@ struct PaintRun {
   platform::Runtime& rt() { return f.rt(); }
   tamsel::Globals& globals() { return f.run().use<tamsel::Globals>(); }
   platform::Group& stage() { return rt().display().stage(); }
-  void touch(const std::string& phase, float x, float y, int finger = 1) {
+  void touch(platform::TouchPhase phase, float x, float y, int finger = 1) {
     rt().input().touch(phase, finger, x, y, rt().now());
   }
   void tap(float x, float y) {
-    touch("began", x, y);
-    touch("ended", x, y);
+    touch(platform::TouchPhase::Began, x, y);
+    touch(platform::TouchPhase::Ended, x, y);
   }
 
  private:

@@ -14,11 +14,11 @@ void rub(Surface& s, float left, float right, float top, float bottom) {
   bool first = true;
   for (float y = top; y <= bottom; y += 12) {
     for (float x = left; x <= right; x += 6) {
-      s.r.touch(first ? "began" : "moved", x, y);
+      s.r.touch(first ? platform::TouchPhase::Began : platform::TouchPhase::Moved, x, y);
       first = false;
     }
   }
-  s.r.touch("ended", right, bottom);
+  s.r.touch(platform::TouchPhase::Ended, right, bottom);
 }
 
 int difference(const platform::Texture& a, const platform::Texture& b, int x, int y) {

@@ -75,13 +75,13 @@ TEST(ScratchSurface, ThePictureFitsTheAreaAndCoverFrameShadowAndCellsFollowItsSh
 TEST(ScratchSurface, AMovingStrokeWinsWithTheEightyFifthCellAndThenTouchesChangeNothing) {
   Surface s;
   s.show(2);
-  s.touchCell("began", 1);
+  s.touchCell(platform::TouchPhase::Began, 1);
   EXPECT_EQ(s.manager.markedCount(), 1);
-  for (int n = 2; n <= 84; ++n) s.touchCell("moved", n);
+  for (int n = 2; n <= 84; ++n) s.touchCell(platform::TouchPhase::Moved, n);
   EXPECT_EQ(s.manager.markedCount(), 84);
   EXPECT_FALSE(s.manager.isWon());
   EXPECT_FLOAT_EQ(s.manager.cover()->alpha, 1);
-  s.touchCell("moved", 85);
+  s.touchCell(platform::TouchPhase::Moved, 85);
   EXPECT_TRUE(s.manager.isWon());
   EXPECT_FLOAT_EQ(s.manager.cover()->alpha, 0);
   EXPECT_FALSE(s.manager.scrapeChannel());
@@ -90,9 +90,9 @@ TEST(ScratchSurface, AMovingStrokeWinsWithTheEightyFifthCellAndThenTouchesChange
   auto untouched = s.nthCell(100);
   auto cover = s.manager.cover();
   int before = cover->alphaAt(untouched.x - cover->x, untouched.y - cover->y);
-  s.touchCell("moved", 100);
-  s.touchCell("ended", 100);
-  s.touchCell("began", 99);
+  s.touchCell(platform::TouchPhase::Moved, 100);
+  s.touchCell(platform::TouchPhase::Ended, 100);
+  s.touchCell(platform::TouchPhase::Began, 99);
   EXPECT_EQ(cover->alphaAt(untouched.x - cover->x, untouched.y - cover->y), before);
   EXPECT_FALSE(s.manager.scrapeChannel());
   EXPECT_EQ(s.manager.markedCount(), 87);
@@ -101,9 +101,9 @@ TEST(ScratchSurface, AMovingStrokeWinsWithTheEightyFifthCellAndThenTouchesChange
 TEST(ScratchSurface, AStrokeFromOutsideMarksCellsWithoutStampsOrLoopThenATouchDownWinsAtOnce) {
   Surface s;
   s.show(4);
-  s.r.touch("began", 5, 5);  // outside the picture
-  for (int n = 1; n <= 80; ++n) s.touchCell("moved", n);
-  s.r.touch("ended", 5, 5);
+  s.r.touch(platform::TouchPhase::Began, 5, 5);  // outside the picture
+  for (int n = 1; n <= 80; ++n) s.touchCell(platform::TouchPhase::Moved, n);
+  s.r.touch(platform::TouchPhase::Ended, 5, 5);
   EXPECT_EQ(s.manager.markedCount(), 80);
   EXPECT_FALSE(s.manager.isWon());
   // No stamp yet in this run, so there is no last stamp point to measure from.
@@ -116,7 +116,7 @@ TEST(ScratchSurface, AStrokeFromOutsideMarksCellsWithoutStampsOrLoopThenATouchDo
 
   // A touch down on an unmarked cell: 81 is more than 74. The cell wins before the brush sees
   // the phase, so neither a stamp nor a scrape loop follows.
-  s.touchCell("began", 81);
+  s.touchCell(platform::TouchPhase::Began, 81);
   EXPECT_TRUE(s.manager.isWon());
   EXPECT_EQ(s.manager.markedCount(), 81);
   auto p = s.nthCell(81);
@@ -129,13 +129,13 @@ TEST(ScratchSurface, ATapMarksOneCellStampsOnceAndStartsAndStopsTheScrapeLoop) {
   s.show(1);
   auto cover = s.manager.cover();
   auto p = s.nthCell(45);
-  s.touchCell("began", 45);
+  s.touchCell(platform::TouchPhase::Began, 45);
   EXPECT_EQ(s.manager.markedCount(), 1);
   EXPECT_EQ(cover->alphaAt(p.x - cover->x, p.y - cover->y), 0);
   EXPECT_EQ(cover->alphaAt(p.x - cover->x + 30, p.y - cover->y), 255);
   EXPECT_TRUE(s.manager.scrapeChannel());
   EXPECT_EQ(s.soundStarts(Manager::SCRAPE_LOOP), 1);
-  s.touchCell("ended", 45);
+  s.touchCell(platform::TouchPhase::Ended, 45);
   EXPECT_FALSE(s.manager.scrapeChannel());
   EXPECT_EQ(s.manager.markedCount(), 1);
 }
@@ -146,13 +146,13 @@ TEST(ScratchSurface, StampsAreSpacedMoreThanTenUnitsApart) {
   auto cover = s.manager.cover();
   float x = cover->x - 40, y = cover->y;
   auto alpha = [&](float px) { return cover->alphaAt(px - cover->x, y - cover->y); };
-  s.r.touch("began", x, y);
+  s.r.touch(platform::TouchPhase::Began, x, y);
   EXPECT_EQ(alpha(x + 24), 255);  // beyond the brush's edge
-  s.r.touch("moved", x + 8, y);   // 8 from the last stamp: none
+  s.r.touch(platform::TouchPhase::Moved, x + 8, y);   // 8 from the last stamp: none
   EXPECT_GT(alpha(x + 24), 240);
-  s.r.touch("moved", x + 12, y);  // 12: a stamp
+  s.r.touch(platform::TouchPhase::Moved, x + 12, y);  // 12: a stamp
   EXPECT_EQ(alpha(x + 24), 0);
-  s.r.touch("ended", x + 12, y);
+  s.r.touch(platform::TouchPhase::Ended, x + 12, y);
 }
 
 TEST(ScratchSurface, TheScrapeLoopStopsWhenItsTouchEndsAnywhereEvenOverAnObjectThatTakesIt) {
@@ -161,15 +161,15 @@ TEST(ScratchSurface, TheScrapeLoopStopsWhenItsTouchEndsAnywhereEvenOverAnObjectT
   // A button beside the picture that handles every touch, as the scene's buttons do.
   auto button = platform::newRect(s.layer.get(), 20, 20, 30, 30);
   int buttonPhases = 0;
-  button->addEventListener("touch", [&](platform::Event&) {
+  button->addEventListener(platform::EventType::Touch, [&](platform::Event&) {
     ++buttonPhases;
     return true;
   });
-  s.touchCell("began", 55);
+  s.touchCell(platform::TouchPhase::Began, 55);
   ASSERT_TRUE(s.manager.scrapeChannel());
-  s.r.touch("moved", 20, 20);
+  s.r.touch(platform::TouchPhase::Moved, 20, 20);
   EXPECT_TRUE(s.manager.scrapeChannel());
-  s.r.touch("ended", 20, 20);
+  s.r.touch(platform::TouchPhase::Ended, 20, 20);
   EXPECT_EQ(buttonPhases, 2);
   EXPECT_FALSE(s.manager.scrapeChannel());
   int stops = 0;
@@ -182,12 +182,12 @@ TEST(ScratchSurface, TheBlackAndWhiteCoverScrapesWithTheSprayLoop) {
   s.show(1);
   s.manager.difficulty(s.layer);
   ASSERT_EQ(s.manager.effectName(), "blackAndWhite");
-  s.touchCell("began", 10);
-  s.touchCell("ended", 10);
+  s.touchCell(platform::TouchPhase::Began, 10);
+  s.touchCell(platform::TouchPhase::Ended, 10);
   s.manager.difficulty(s.layer);
   ASSERT_EQ(s.manager.effectName(), "swirl");
-  s.touchCell("began", 10);
-  s.touchCell("ended", 10);
+  s.touchCell(platform::TouchPhase::Began, 10);
+  s.touchCell(platform::TouchPhase::Ended, 10);
   EXPECT_EQ(s.r.soundsStarted(), (std::vector<std::string>{Manager::SPRAY_LOOP, Manager::SCRAPE_LOOP}));
 }
 
@@ -197,8 +197,8 @@ TEST(ScratchSurface, RestartKeepsRecordAndEffectWithFreshCellsAndANewTintForTheS
   auto firstTint = s.manager.tint();
   ASSERT_TRUE(firstTint);
   auto oldCells = s.manager.cells();
-  for (int n = 1; n <= 20; ++n) s.touchCell(n == 1 ? "began" : "moved", n);
-  s.touchCell("ended", 20);
+  for (int n = 1; n <= 20; ++n) s.touchCell(n == 1 ? platform::TouchPhase::Began : platform::TouchPhase::Moved, n);
+  s.touchCell(platform::TouchPhase::Ended, 20);
   auto size = s.manager.restart(s.layer);
   EXPECT_FLOAT_EQ(size.width, first.width);
   EXPECT_EQ(s.manager.scratchPack.name, "cat");
@@ -231,9 +231,9 @@ TEST(ScratchSurface, SparksFlyWhileRubbingInTheTintOrInRandomColours) {
     s.show(2);  // a picture without a show
     size_t most = 0;
     std::vector<platform::particles::Color> colours;
-    s.touchCell("began", 1);
+    s.touchCell(platform::TouchPhase::Began, 1);
     for (int n = 2; n <= 60; ++n) {
-      s.touchCell("moved", n);
+      s.touchCell(platform::TouchPhase::Moved, n);
       auto live = s.particles().liveParticles();
       most = std::max(most, live.size());
       for (auto& p : live) colours.push_back(p.color);
@@ -253,7 +253,7 @@ TEST(ScratchSurface, DestroyRemovesEverythingAndAWinAfterwardsDoesNothing) {
   Surface s;
   s.show(3);
   auto cells = s.manager.cells();
-  s.touchCell("began", 1);
+  s.touchCell(platform::TouchPhase::Began, 1);
   s.manager.destroy();
   EXPECT_EQ(s.layer->numChildren(), 0u);
   for (auto& c : cells) EXPECT_TRUE(c->isRemoved());
@@ -280,7 +280,7 @@ TEST(ScratchSurface, StoppingTheLoopLeavesALaterSoundOnTheSameChannelAlone) {
   Surface s;
   s.show(1);
   auto& sound = s.r.run().use<tamsel::sound::Sound>();
-  s.touchCell("began", 30);
+  s.touchCell(platform::TouchPhase::Began, 30);
   auto channel = s.manager.scrapeChannel();
   ASSERT_TRUE(channel);
   sound.stopSound();  // every effect stops, the loop with them
@@ -290,17 +290,17 @@ TEST(ScratchSurface, StoppingTheLoopLeavesALaterSoundOnTheSameChannelAlone) {
   ASSERT_TRUE(audio.isChannelPlaying(*channel));  // the click took the loop's channel
   s.manager.restart(s.layer);
   EXPECT_TRUE(audio.isChannelPlaying(*channel));
-  s.touchCell("ended", 30);
+  s.touchCell(platform::TouchPhase::Ended, 30);
 }
 
 TEST(ScratchSurface, WithSoundOffRubbingIsSilentAndStillCounts) {
   Surface s;
   s.show(1);
   s.r.run().use<tamsel::sound::Sound>().enableSound(false);
-  s.touchCell("began", 1);
-  s.touchCell("moved", 2);
+  s.touchCell(platform::TouchPhase::Began, 1);
+  s.touchCell(platform::TouchPhase::Moved, 2);
   EXPECT_FALSE(s.manager.scrapeChannel());
-  s.touchCell("ended", 2);
+  s.touchCell(platform::TouchPhase::Ended, 2);
   EXPECT_EQ(s.manager.markedCount(), 2);
   EXPECT_TRUE(s.r.soundsStarted().empty());
 }

@@ -247,8 +247,8 @@ TEST(ScratchWin, TouchedFiguresPopWithTheirSoundAndEveryEndingFigureBurstsWhereI
   ASSERT_TRUE(alive(figure->id));
   size_t burstsBefore = 0;
   for (auto& p : s.particles().liveParticles()) burstsBefore += p.typeName == "ballp.pngsub";
-  s.r.touch("began", static_cast<float>(figure->x), static_cast<float>(figure->y), 2);
-  s.r.touch("ended", static_cast<float>(figure->x), static_cast<float>(figure->y), 2);
+  s.r.touch(platform::TouchPhase::Began, static_cast<float>(figure->x), static_cast<float>(figure->y), 2);
+  s.r.touch(platform::TouchPhase::Ended, static_cast<float>(figure->x), static_cast<float>(figure->y), 2);
   EXPECT_FALSE(alive(figure->id));
   EXPECT_GE(startedAt(s, "assets/game/Particles/pop1.mp3"), 0);
   s.r.rt().step();
@@ -276,9 +276,9 @@ TEST(ScratchWin, WithSoundOffTheShowStartsInSilenceAbout500msAfterTheWin) {
   Surface s;
   s.show(1);
   s.r.run().use<tamsel::sound::Sound>().enableSound(false);
-  s.touchCell("began", 1);
+  s.touchCell(platform::TouchPhase::Began, 1);
   EXPECT_FALSE(s.manager.scrapeChannel());
-  s.touchCell("ended", 1);
+  s.touchCell(platform::TouchPhase::Ended, 1);
   s.manager.win();
   s.r.rt().advance(450);
   EXPECT_FALSE(showRunning(s));

@@ -33,7 +33,7 @@ struct Surface {
   }
   // Cells in row order, the first `count` of them.
   platform::Point nthCell(int n) const { return cellCentre((n - 1) / 10 + 1, (n - 1) % 10 + 1); }
-  void touchCell(const std::string& phase, int n) {
+  void touchCell(platform::TouchPhase phase, int n) {
     auto p = nthCell(n);
     r.touch(phase, p.x, p.y);
   }

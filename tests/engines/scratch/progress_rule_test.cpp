@@ -6,11 +6,12 @@
 #include <vector>
 
 using engines::scratch::ProgressRule;
+using platform::TouchPhase;
 
 TEST(ProgressRule, TheWinComesWithTheCellThatCrossesThePhaseThreshold) {
   struct Step {
     int cells;
-    const char* phase;
+    platform::TouchPhase phase;
   };
   struct Case {
     const char* what;
@@ -18,13 +19,13 @@ TEST(ProgressRule, TheWinComesWithTheCellThatCrossesThePhaseThreshold) {
     int winningCell;  // 0: no win
   };
   const Case cases[] = {
-      {"moving alone wins with the 85th cell", {{100, "moved"}}, 85},
-      {"touching down alone wins with the 75th cell", {{100, "began"}}, 75},
-      {"80 by moving, then a touch down wins at once", {{80, "moved"}, {1, "began"}}, 81},
-      {"74 by touching down, then moving still needs the 85th", {{74, "began"}, {20, "moved"}}, 85},
-      {"84 by moving is not enough", {{84, "moved"}}, 0},
-      {"74 touch downs are not enough", {{74, "began"}}, 0},
-      {"ended and cancelled phases mark nothing", {{60, "ended"}, {60, "cancelled"}, {84, "moved"}}, 0},
+      {"moving alone wins with the 85th cell", {{100, TouchPhase::Moved}}, 85},
+      {"touching down alone wins with the 75th cell", {{100, TouchPhase::Began}}, 75},
+      {"80 by moving, then a touch down wins at once", {{80, TouchPhase::Moved}, {1, TouchPhase::Began}}, 81},
+      {"74 by touching down, then moving still needs the 85th", {{74, TouchPhase::Began}, {20, TouchPhase::Moved}}, 85},
+      {"84 by moving is not enough", {{84, TouchPhase::Moved}}, 0},
+      {"74 touch downs are not enough", {{74, TouchPhase::Began}}, 0},
+      {"ended and cancelled phases mark nothing", {{60, TouchPhase::Ended}, {60, TouchPhase::Cancelled}, {84, TouchPhase::Moved}}, 0},
   };
   for (auto& c : cases) {
     ProgressRule rule;
@@ -32,7 +33,7 @@ TEST(ProgressRule, TheWinComesWithTheCellThatCrossesThePhaseThreshold) {
     for (auto& s : c.steps) {
       for (int i = 0; i < s.cells; ++i) {
         auto out = rule.onCell(s.phase);
-        EXPECT_EQ(out.marks, std::string(s.phase) == "began" || std::string(s.phase) == "moved") << c.what;
+        EXPECT_EQ(out.marks, s.phase == TouchPhase::Began || s.phase == TouchPhase::Moved) << c.what;
         if (out.wins) {
           ++wins;
           wonAt = rule.marked();
@@ -47,11 +48,11 @@ TEST(ProgressRule, TheWinComesWithTheCellThatCrossesThePhaseThreshold) {
 
 TEST(ProgressRule, ResetStartsAnewAndAllowsAnotherWin) {
   ProgressRule rule;
-  for (int i = 0; i < 90; ++i) rule.onCell("moved");
+  for (int i = 0; i < 90; ++i) rule.onCell(TouchPhase::Moved);
   ASSERT_TRUE(rule.won());
   rule.reset();
   EXPECT_EQ(rule.marked(), 0);
   EXPECT_FALSE(rule.won());
-  for (int i = 0; i < 74; ++i) EXPECT_FALSE(rule.onCell("began").wins);
-  EXPECT_TRUE(rule.onCell("began").wins);
+  for (int i = 0; i < 74; ++i) EXPECT_FALSE(rule.onCell(TouchPhase::Began).wins);
+  EXPECT_TRUE(rule.onCell(TouchPhase::Began).wins);
 }

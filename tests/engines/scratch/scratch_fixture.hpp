@@ -76,14 +76,8 @@ class ScratchRun {
   tamsel::Globals& globals() { return run_->use<tamsel::Globals>(); }
 
   // One touch phase of finger 1, delivered in the next frame.
-  void touch(const std::string& phase, float x, float y, int finger = 1) {
-    platform::RawEvent e;
-    e.kind = "touch";
-    e.phase = phase;
-    e.finger = finger;
-    e.x = x;
-    e.y = y;
-    rt().post(e);
+  void touch(platform::TouchPhase phase, float x, float y, int finger = 1) {
+    rt().post(platform::RawTouch{phase, finger, x, y});
     rt().step();
   }
   // The files of the sounds started since the run began, in order.

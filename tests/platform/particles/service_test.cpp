@@ -37,7 +37,7 @@ TEST(ParticlesService, ParticlesAreSteppedByTheLoopDrawnOnTopAndTouchable) {
   auto at = rt.display().toPixels(160, 285);
   auto* c = px->pixel(static_cast<int>(at.x), static_cast<int>(at.y));
   EXPECT_GT(c[0] + c[1] + c[2], 200);  // the star lies above the black scene
-  rt.input().touch("began", 1, 160, 285, rt.now());
+  rt.input().touch(platform::TouchPhase::Began, 1, 160, 285, rt.now());
   EXPECT_EQ(touched, 1);
   EXPECT_EQ(sys.liveCount(), 0u);
 }

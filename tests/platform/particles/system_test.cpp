@@ -325,7 +325,7 @@ TEST_F(Kit, HandlersMayClearTheSystemMidDispatch) {
   sys.startEmitter("e");
   sys.step(10, rng);
   ASSERT_EQ(sys.liveCount(), 5u);
-  EXPECT_FALSE(sys.touch(500, 400, "began"));
+  EXPECT_FALSE(sys.touch(500, 400, platform::TouchPhase::Began));
   EXPECT_EQ(sys.liveCount(), 0u);
 
   sys.startAnimation();

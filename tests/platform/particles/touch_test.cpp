@@ -14,7 +14,7 @@ class Touch : public Kit {
     p.height = 20;
     p.onTouch = [this, handled](ParticleTouch& t) {
       touched.push_back(t.particleId);
-      phases.emplace_back(t.phase);
+      phases.emplace_back(platform::toString(t.phase));
       t.end = true;
       return handled;
     };
@@ -33,13 +33,13 @@ TEST_F(Touch, HitRadiusIsHalfTheLargerSideTimesTheScale) {
     return true;
   };
   emitOne(p, 500, 400);
-  EXPECT_TRUE(sys.touch(519, 400, "began"));
-  EXPECT_FALSE(sys.touch(500, 421, "moved"));
+  EXPECT_TRUE(sys.touch(519, 400, platform::TouchPhase::Began));
+  EXPECT_FALSE(sys.touch(500, 421, platform::TouchPhase::Moved));
   EXPECT_EQ(touched.size(), 1u);
 
   p.startScale = 2;
   emitOne(p, 500, 400);  // a second, larger particle over the first
-  EXPECT_TRUE(sys.touch(500, 439, "moved"));
+  EXPECT_TRUE(sys.touch(500, 439, platform::TouchPhase::Moved));
   EXPECT_EQ(touched.size(), 2u);
   EXPECT_EQ(sys.liveCount(), 2u) << "a handler that does not end the particle keeps it";
 }
@@ -50,7 +50,7 @@ TEST_F(Touch, EndingATouchedParticleReportsItsDeathAtOnce) {
   emitOne(p, 500, 400);
   sys.setDeathHandler("single", [&](const ParticleDeath& d) { deaths.push_back(d); });
   runFor(100, 10);  // now at (500, 390)
-  EXPECT_FALSE(sys.touch(500, 392, "moved"));
+  EXPECT_FALSE(sys.touch(500, 392, platform::TouchPhase::Moved));
   EXPECT_EQ(phases, std::vector<std::string>{"moved"});
   EXPECT_EQ(sys.liveCount(), 0u);
   ASSERT_EQ(deaths.size(), 1u);
@@ -58,7 +58,7 @@ TEST_F(Touch, EndingATouchedParticleReportsItsDeathAtOnce) {
   EXPECT_NEAR(deaths[0].y, 390, 1e-9);
   EXPECT_EQ(deaths[0].typeName, "one");
 
-  EXPECT_FALSE(sys.touch(500, 392, "ended"));
+  EXPECT_FALSE(sys.touch(500, 392, platform::TouchPhase::Ended));
   runFor(100, 10);
   EXPECT_EQ(deaths.size(), 1u) << "an ended particle takes no further touch and no second report";
 }
@@ -76,7 +76,7 @@ TEST_F(Touch, GoesFromTheNewestDownUntilOneAnswersHandled) {
     sys.step(3, rng);
     const auto live = sys.liveParticles();
     ASSERT_EQ(live.size(), 3u);
-    EXPECT_EQ(sys.touch(500, 400, "began"), handled);
+    EXPECT_EQ(sys.touch(500, 400, platform::TouchPhase::Began), handled);
     if (handled) {
       EXPECT_EQ(touched, std::vector<std::uint64_t>{live[2].id}) << "only the top one";
       EXPECT_EQ(sys.liveCount(), 2u);
@@ -91,15 +91,15 @@ TEST_F(Touch, ParticlesWithoutHandlerOrOpacityTakeNoTouch) {
   ParticleParams plain = lasting();
   plain.width = plain.height = 100;
   emitOne(plain);
-  EXPECT_FALSE(sys.touch(500, 400, "began"));
+  EXPECT_FALSE(sys.touch(500, 400, platform::TouchPhase::Began));
 
   ParticleParams unseen = poppable(true);
   unseen.startAlpha = 0;
   unseen.fadeInSpeed = 2;
   emitOne(unseen);
-  EXPECT_FALSE(sys.touch(500, 400, "began")) << "not hit while fully transparent";
+  EXPECT_FALSE(sys.touch(500, 400, platform::TouchPhase::Began)) << "not hit while fully transparent";
   runFor(50, 10);
-  EXPECT_TRUE(sys.touch(500, 400, "moved")) << "hit once it has faded in a little";
+  EXPECT_TRUE(sys.touch(500, 400, platform::TouchPhase::Moved)) << "hit once it has faded in a little";
 }
 
 TEST_F(Touch, ASlideAcrossFiguresPopsEachOne) {
@@ -114,7 +114,7 @@ TEST_F(Touch, ASlideAcrossFiguresPopsEachOne) {
     sys.step(1, rng);
   }
   ASSERT_EQ(sys.liveCount(), 3u);
-  for (double x = 80; x <= 520; x += 10) sys.touch(x, 402, "moved");
+  for (double x = 80; x <= 520; x += 10) sys.touch(x, 402, platform::TouchPhase::Moved);
   EXPECT_EQ(sys.liveCount(), 0u);
   ASSERT_EQ(deaths.size(), 3u);
   EXPECT_EQ(deaths[0].x, 100);

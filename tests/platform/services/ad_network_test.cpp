@@ -36,8 +36,8 @@ struct AdNetworkTest : ::testing::Test {
     f.rt().advance(AdNetwork::kLoadDelayMs + 20);
   }
   void tap(float x, float y) {
-    f.rt().input().touch("began", 1, x, y, f.rt().now());
-    f.rt().input().touch("ended", 1, x, y, f.rt().now());
+    f.rt().input().touch(platform::TouchPhase::Began, 1, x, y, f.rt().now());
+    f.rt().input().touch(platform::TouchPhase::Ended, 1, x, y, f.rt().now());
     f.rt().step();
   }
   bool tapLabel(const std::string& label) {
@@ -91,9 +91,9 @@ TEST_F(AdNetworkTest, AShownAdCoversEverySceneSwallowsTouchesAndClosesOnItsButto
   auto& d = f.rt().display();
   auto below = newRect(&d.sceneLayer(), 160, 240, 320, 480);  // a scene object under the whole screen
   int reached = 0;
-  below->addEventListener("touch", [&](Event&) { ++reached; return true; });
-  below->addEventListener("tap", [&](Event&) { ++reached; return true; });
-  f.rt().listeners().add("tap", [&](Event&) { ++reached; return true; });
+  below->addEventListener(platform::EventType::Touch, [&](Event&) { ++reached; return true; });
+  below->addEventListener(platform::EventType::Tap, [&](Event&) { ++reached; return true; });
+  f.rt().listeners().add(platform::EventType::Tap, [&](Event&) { ++reached; return true; });
   start();
   EXPECT_FALSE(net().show("interstitial"));  // nothing loaded yet
   loadAndWait("interstitial");
@@ -140,7 +140,7 @@ TEST_F(AdNetworkTest, ARewardedVideoRewardsOnlyWhenWatchedLongEnough) {
 TEST_F(AdNetworkTest, ABannerStaysLoadedCoversOnlyItsStripAndHides) {
   int reached = 0;
   auto below = newRect(&f.rt().display().sceneLayer(), 160, 240, 2000, 2000);
-  below->addEventListener("tap", [&](Event&) { ++reached; return true; });
+  below->addEventListener(platform::EventType::Tap, [&](Event&) { ++reached; return true; });
   start();
   loadAndWait("banner");
   ASSERT_TRUE(net().show("banner", "top"));

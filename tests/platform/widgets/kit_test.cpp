@@ -13,10 +13,10 @@ struct KitTest : ::testing::Test {
   RunFixture f;
   Kit& kit() { return f.rt().service<Kit>(); }
   Display& d() { return f.rt().display(); }
-  void touch(const std::string& phase, Point p) { f.rt().input().touch(phase, 1, p.x, p.y, f.rt().now()); }
+  void touch(platform::TouchPhase phase, Point p) { f.rt().input().touch(phase, 1, p.x, p.y, f.rt().now()); }
   void tap(Point p) {
-    touch("began", p);
-    touch("ended", p);
+    touch(platform::TouchPhase::Began, p);
+    touch(platform::TouchPhase::Ended, p);
   }
   static Point at(const DisplayObject& o) { return o.localToContent(0, 0); }
   // The parental lock's window: a question and the numbers 1 to 9, three to a line.
@@ -128,11 +128,11 @@ TEST_F(KitTest, AButtonActsWhenReleasedOverItAfterPressingIt) {
   Point five = at(*kit().widget("BUT_5")), six = at(*kit().widget("BUT_6"));
   tap(five);
   EXPECT_EQ(released, std::vector<int>{5});
-  touch("began", five);  // dragged off before the release
-  touch("moved", six);
-  touch("ended", six);
-  touch("began", six);  // pressed elsewhere
-  touch("moved", five);
+  touch(platform::TouchPhase::Began, five);  // dragged off before the release
+  touch(platform::TouchPhase::Moved, six);
+  touch(platform::TouchPhase::Ended, six);
+  touch(platform::TouchPhase::Began, six);  // pressed elsewhere
+  touch(platform::TouchPhase::Moved, five);
   EXPECT_EQ(released, std::vector<int>{5});
   EXPECT_FALSE(std::static_pointer_cast<Button>(kit().widget("BUT_5"))->isPressed());
 }
@@ -140,8 +140,8 @@ TEST_F(KitTest, AButtonActsWhenReleasedOverItAfterPressingIt) {
 TEST_F(KitTest, ClosingRemovesTheWindowAndNothingBeneathSeesTheTouches) {
   int beneath = 0;
   auto scene = newRect(&d().sceneLayer(), 160, 240, 2000, 2000);
-  scene->addEventListener("touch", [&](Event&) { ++beneath; return true; });
-  scene->addEventListener("tap", [&](Event&) { ++beneath; return true; });
+  scene->addEventListener(platform::EventType::Touch, [&](Event&) { ++beneath; return true; });
+  scene->addEventListener(platform::EventType::Tap, [&](Event&) { ++beneath; return true; });
   std::vector<int> released;
   auto w = gate(&released);
   f.rt().advance(500);
@@ -180,9 +180,9 @@ TEST_F(KitTest, TheWindowReportsPressDragAndReleaseAndMovesOnlyWhereAllowed) {
   o.onRelease = [&](Window&, const Event&) { seen.push_back("release"); };
   auto w = kit().createWindow(o);
   Point start{w->x, w->y};
-  touch("began", start);
-  touch("moved", {start.x + 30, start.y + 20});
-  touch("ended", {start.x + 30, start.y + 20});
+  touch(platform::TouchPhase::Began, start);
+  touch(platform::TouchPhase::Moved, {start.x + 30, start.y + 20});
+  touch(platform::TouchPhase::Ended, {start.x + 30, start.y + 20});
   EXPECT_EQ(seen, (std::vector<std::string>{"press", "drag", "release"}));
   EXPECT_FLOAT_EQ(w->x, start.x);
   EXPECT_FLOAT_EQ(w->y, start.y + 20);

@@ -12,7 +12,7 @@ namespace {
 struct ScrollViewTest : ::testing::Test {
   RunFixture f;
   Group& stage() { return f.rt().display().stage(); }
-  void touch(const std::string& phase, float x, float y) { f.rt().input().touch(phase, 1, x, y, f.rt().now()); }
+  void touch(platform::TouchPhase phase, float x, float y) { f.rt().input().touch(phase, 1, x, y, f.rt().now()); }
   // A view of 200 x 100 with its top-left corner at (0, 100) and content of 600 x 300.
   std::shared_ptr<ScrollView> view(ScrollViewOptions o = {}) {
     o.left = 0;
@@ -24,9 +24,9 @@ struct ScrollViewTest : ::testing::Test {
     return newScrollView(f.rt(), o, &stage());
   }
   void drag(float x0, float y0, float x1, float y1) {
-    touch("began", x0, y0);
-    touch("moved", x1, y1);
-    touch("ended", x1, y1);
+    touch(platform::TouchPhase::Began, x0, y0);
+    touch(platform::TouchPhase::Moved, x1, y1);
+    touch(platform::TouchPhase::Ended, x1, y1);
   }
 };
 
@@ -37,21 +37,21 @@ TEST_F(ScrollViewTest, AHandedOverTouchScrollsFromWhereItWasHanded) {
   auto tile = newRect(nullptr, 50, 50, 50, 50);
   sv->insert(tile);
   std::vector<std::string> seen;
-  tile->addEventListener("touch", [&](Event& e) {
-    seen.push_back(e.phase);
-    if (e.phase == "moved" && std::fabs(e.x - e.xStart) > 10) sv->takeFocus(e);
+  tile->addEventListener(platform::EventType::Touch, [&](Event& e) {
+    seen.push_back(std::string(platform::toString(e.phase)));
+    if (e.phase == platform::TouchPhase::Moved && std::fabs(e.x - e.xStart) > 10) sv->takeFocus(e);
     return true;
   });
-  touch("began", 50, 150);  // the tile's centre on the screen
-  touch("moved", 58, 150);
+  touch(platform::TouchPhase::Began, 50, 150);  // the tile's centre on the screen
+  touch(platform::TouchPhase::Moved, 58, 150);
   EXPECT_FLOAT_EQ(sv->contentPosition().x, 0);
-  touch("moved", 62, 150);  // handed over here: the scroll starts at this point
-  touch("moved", 22, 150);
+  touch(platform::TouchPhase::Moved, 62, 150);  // handed over here: the scroll starts at this point
+  touch(platform::TouchPhase::Moved, 22, 150);
   EXPECT_FLOAT_EQ(sv->contentPosition().x, -40);
-  touch("moved", 2, 170);
+  touch(platform::TouchPhase::Moved, 2, 170);
   EXPECT_FLOAT_EQ(sv->contentPosition().x, -60);
   EXPECT_FLOAT_EQ(sv->contentPosition().y, 0);
-  touch("ended", 2, 170);
+  touch(platform::TouchPhase::Ended, 2, 170);
   EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved", "moved"}));  // the end went to the view
   EXPECT_FLOAT_EQ(tile->localToContent(0, 0).x, -10);
 }
@@ -84,9 +84,9 @@ TEST_F(ScrollViewTest, ContentPositionsAreSetAtOnceOrOverTimeAndATouchCancelsThe
 
   sv->scrollToPosition(0, 0, 500, [&] { ++done; });
   f.rt().advance(100);
-  touch("began", 100, 150);  // the finger stops the scroll where it is
+  touch(platform::TouchPhase::Began, 100, 150);  // the finger stops the scroll where it is
   Point held = sv->contentPosition();
-  touch("ended", 100, 150);
+  touch(platform::TouchPhase::Ended, 100, 150);
   f.rt().advance(600);
   EXPECT_EQ(done, 2);
   EXPECT_FLOAT_EQ(sv->contentPosition().x, held.x);
@@ -103,10 +103,10 @@ TEST_F(ScrollViewTest, ReleasedBeyondItsRangeTheContentSpringsBack) {
   };
   for (auto& c : cases) {
     auto sv = view({.verticalScrollDisabled = true});
-    touch("began", c.from, 150);
-    touch("moved", c.to, 150);
+    touch(platform::TouchPhase::Began, c.from, 150);
+    touch(platform::TouchPhase::Moved, c.to, 150);
     EXPECT_FLOAT_EQ(sv->contentPosition().x, c.pulled) << c.to;
-    touch("ended", c.to, 150);
+    touch(platform::TouchPhase::Ended, c.to, 150);
     f.rt().advance(400);
     EXPECT_FLOAT_EQ(sv->contentPosition().x, c.rest) << c.to;
     sv->removeSelf();
@@ -145,28 +145,28 @@ TEST_F(ScrollViewTest, UnhandledTouchesOfObjectsInsideReachTheViewAndHiddenOnesA
   auto outside = newRect(nullptr, 260, 50, 40, 40);  // beyond the view's right edge
   sv->insert(item);
   sv->insert(outside);
-  item->addEventListener("touch", [&](Event&) { ++itemTouches; return answer; });
+  item->addEventListener(platform::EventType::Touch, [&](Event&) { ++itemTouches; return answer; });
   bool outsideHit = false;
-  outside->addEventListener("touch", [&](Event&) { outsideHit = true; return true; });
+  outside->addEventListener(platform::EventType::Touch, [&](Event&) { outsideHit = true; return true; });
   drag(60, 150, 20, 150);
   EXPECT_EQ(itemTouches, 1);  // the began; the view took the rest
   EXPECT_FLOAT_EQ(sv->contentPosition().x, -40);
   answer = true;
   drag(60 - 40, 150, 0, 150);  // the item handles every phase: nothing scrolls
   EXPECT_FLOAT_EQ(sv->contentPosition().x, -40);
-  touch("began", 230, 150);  // the outside item's old place lies outside the view
-  touch("ended", 230, 150);
+  touch(platform::TouchPhase::Began, 230, 150);  // the outside item's old place lies outside the view
+  touch(platform::TouchPhase::Ended, 230, 150);
   EXPECT_FALSE(outsideHit);
 }
 
 TEST_F(ScrollViewTest, AReleaseInMotionGlidesAndStopsWithinRange) {
   auto sv = view({.verticalScrollDisabled = true});
-  touch("began", 190, 150);
+  touch(platform::TouchPhase::Began, 190, 150);
   for (float x : {180.0f, 170.0f, 160.0f}) {
     f.rt().step();
-    touch("moved", x, 150);  // 10 units a frame: 0.6 units per ms
+    touch(platform::TouchPhase::Moved, x, 150);  // 10 units a frame: 0.6 units per ms
   }
-  touch("ended", 160, 150);
+  touch(platform::TouchPhase::Ended, 160, 150);
   EXPECT_FLOAT_EQ(sv->contentPosition().x, -30);
   f.rt().advance(100);
   float gliding = sv->contentPosition().x;
@@ -176,12 +176,12 @@ TEST_F(ScrollViewTest, AReleaseInMotionGlidesAndStopsWithinRange) {
   EXPECT_LT(rest, gliding);
   EXPECT_NEAR(rest, -30 - 0.6 * 0.6 / (2 * 0.0025), 3);  // even slowing from 0.6 units per ms
 
-  touch("began", 190, 150);  // a fling far past the end stops at the end
+  touch(platform::TouchPhase::Began, 190, 150);  // a fling far past the end stops at the end
   for (float x : {150.0f, 110.0f, 70.0f}) {
     f.rt().step();
-    touch("moved", x, 150);
+    touch(platform::TouchPhase::Moved, x, 150);
   }
-  touch("ended", 70, 150);
+  touch(platform::TouchPhase::Ended, 70, 150);
   f.rt().advance(1500);
   EXPECT_FLOAT_EQ(sv->contentPosition().x, -400);
 }

@@ -101,7 +101,7 @@ struct World {
   platform::Run& restart() {
     if (run_) {
       run_->use<tamsel::configuration::State>().save();
-      run_->runtime().dispatchSystem("applicationExit");
+      run_->runtime().dispatchSystem(platform::SystemEvent::ApplicationExit);
       run_.reset();
     }
     return start();
@@ -161,17 +161,17 @@ inline std::optional<platform::Point> findText(const platform::DisplayObject& o,
 
 // A finger put down and lifted at one point, then one frame.
 inline void tap(platform::Runtime& rt, platform::Point p, int finger = 1) {
-  rt.input().touch("began", finger, p.x, p.y, rt.now());
-  rt.input().touch("ended", finger, p.x, p.y, rt.now());
+  rt.input().touch(platform::TouchPhase::Began, finger, p.x, p.y, rt.now());
+  rt.input().touch(platform::TouchPhase::Ended, finger, p.x, p.y, rt.now());
   rt.step();
 }
 
 // A finger put down at one point, moved by (dx, dy) in steps, and lifted there.
 inline void drag(platform::Runtime& rt, platform::Point p, float dx, float dy, int finger = 1) {
-  rt.input().touch("began", finger, p.x, p.y, rt.now());
-  rt.input().touch("moved", finger, p.x + dx / 2, p.y + dy / 2, rt.now());
-  rt.input().touch("moved", finger, p.x + dx, p.y + dy, rt.now());
-  rt.input().touch("ended", finger, p.x + dx, p.y + dy, rt.now());
+  rt.input().touch(platform::TouchPhase::Began, finger, p.x, p.y, rt.now());
+  rt.input().touch(platform::TouchPhase::Moved, finger, p.x + dx / 2, p.y + dy / 2, rt.now());
+  rt.input().touch(platform::TouchPhase::Moved, finger, p.x + dx, p.y + dy, rt.now());
+  rt.input().touch(platform::TouchPhase::Ended, finger, p.x + dx, p.y + dy, rt.now());
   rt.step();
 }
 

@@ -112,7 +112,8 @@ TEST_F(StateTest, RunOnlyValuesShadowPersistedOnesAndAreNeverWritten) {
 
 TEST_F(StateTest, AccessorsAndKeys) {
   auto& s = state();
-  EXPECT_TRUE(s.isUsingParentGate().is_null());
+  EXPECT_FALSE(s.has(State::keys.PARENT_GATE));
+  EXPECT_FALSE(s.isUsingParentGate());
   s.useParentGate(true);
   s.enableSound(false);
   s.enableMusic(false);

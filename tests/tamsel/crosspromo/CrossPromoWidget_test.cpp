@@ -98,10 +98,10 @@ TEST(CrossPromoBar, AMoveOfMoreThanTenUnitsScrollsAndATapOpensTheLink) {
   };
   std::string paint = bar.icons[1]->fields["app"]["link"];
 
-  rt.input().touch("began", 1, centre(1).x, centre(1).y, rt.now());
-  rt.input().touch("moved", 1, centre(1).x - 11, centre(1).y, rt.now());
+  rt.input().touch(platform::TouchPhase::Began, 1, centre(1).x, centre(1).y, rt.now());
+  rt.input().touch(platform::TouchPhase::Moved, 1, centre(1).x - 11, centre(1).y, rt.now());
   EXPECT_TRUE(bar.scroll->isDragging()) << "handed to the scroll view";
-  rt.input().touch("ended", 1, centre(1).x - 11, centre(1).y, rt.now());
+  rt.input().touch(platform::TouchPhase::Ended, 1, centre(1).x - 11, centre(1).y, rt.now());
   rt.advance(1000);
   EXPECT_TRUE(promo_testing::openedLinks(rt).empty());
 
@@ -150,13 +150,13 @@ TEST(CrossPromoPanel, AFocusedAppShowsTheInstallGraphicAndOpensItsLinkOnRelease)
 
   rt.display().stage().insert(panel);
   auto at = panel->localToContent(0, 0);
-  rt.input().touch("began", 1, at.x, at.y, rt.now());
-  rt.input().touch("cancelled", 1, at.x, at.y, rt.now());
+  rt.input().touch(platform::TouchPhase::Began, 1, at.x, at.y, rt.now());
+  rt.input().touch(platform::TouchPhase::Cancelled, 1, at.x, at.y, rt.now());
   EXPECT_TRUE(promo_testing::openedLinks(rt).empty()) << "a touch the system cancels opens nothing";
 
-  rt.input().touch("began", 1, at.x, at.y, rt.now());
-  rt.input().touch("moved", 1, g.centerX, g.centerY, rt.now());
-  rt.input().touch("ended", 1, g.centerX, g.centerY, rt.now());
+  rt.input().touch(platform::TouchPhase::Began, 1, at.x, at.y, rt.now());
+  rt.input().touch(platform::TouchPhase::Moved, 1, g.centerX, g.centerY, rt.now());
+  rt.input().touch(platform::TouchPhase::Ended, 1, g.centerX, g.centerY, rt.now());
   ASSERT_EQ(promo_testing::openedLinks(rt).size(), 1u) << "lifted outside the panel, still its action";
   EXPECT_EQ(promo_testing::openedLinks(rt)[0], panel->fields["app"]["link"]);
 }

@@ -38,7 +38,7 @@ struct DailyWorld {
   // Ends the run as the game does: the exit event saves the state.
   void end() {
     if (!level) return;
-    w.rt().dispatchSystem("applicationExit");
+    w.rt().dispatchSystem(platform::SystemEvent::ApplicationExit);
     level.reset();
   }
   Json savedState() { return Json::parse(testing_support::readText(w.supportPath(DailyFreeLevel::kStateFile))); }

@@ -157,7 +157,7 @@ TEST(Levels, WritersOfTheStateFileMergeTheirOwnKeys) {
   cards.init();
   cards.setCurrentLevel(2);
   ASSERT_TRUE(cards.persist());
-  f.rt().dispatchSystem("applicationSuspend");
+  f.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
 
   Json file = Json::parse(testing_support::readText(stateFile(f)));
   EXPECT_EQ(file["old"]["currentLevel"], 5);

@@ -102,10 +102,10 @@ TEST_F(GateTest, OneAnswerPerOpening) {
       case Wrong: world.press(key(wrongKey(solution))); break;
       case Close: world.press(key("CloseButton")); break;
       case DragOff:
-        world.touch("began", key(solution));
-        world.touch("moved", key("CloseButton"));
-        world.touch("moved", key(solution));  // back over the key: the press is lost all the same
-        world.touch("ended", key(solution));
+        world.touch(platform::TouchPhase::Began, key(solution));
+        world.touch(platform::TouchPhase::Moved, key("CloseButton"));
+        world.touch(platform::TouchPhase::Moved, key(solution));  // back over the key: the press is lost all the same
+        world.touch(platform::TouchPhase::Ended, key(solution));
         break;
     }
     EXPECT_EQ(completed, c.completed) << c.act;
@@ -166,7 +166,7 @@ TEST_F(GateTest, ClassFormBlockerSwallowsTouchesInItsBox) {
   int below = 0;
   auto scene = platform::newGroup(&world.rt().display().sceneLayer());
   auto rect = platform::newRect(scene.get(), 160, 285, 320, 570);
-  rect->addEventListener("touch", [&](platform::Event&) { return ++below, true; });
+  rect->addEventListener(platform::EventType::Touch, [&](platform::Event&) { return ++below, true; });
   tamsel::scripts::ui::UIManager::Options options;
   options.targetWidth = 288;
   options.targetHeight = 432;

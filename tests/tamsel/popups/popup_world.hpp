@@ -43,12 +43,12 @@ struct World {
     hooks.playSoundFile = [this](const std::string& file) { soundFiles.push_back(file); };
     hooks.playSound = [this](const std::string& category, const std::string& name) {
       // As the sound module does: effects are heard only while the setting is on.
-      bool audible = platform::truthy(state().isSoundEnabled());
+      bool audible = state().isSoundEnabled();
       sounds.push_back(category + "/" + name + (audible ? "" : " (silent)"));
     };
     hooks.isMusicAvailable = [this] { return this->musicAvailable; };
     hooks.loadAndPlayMusic = [this] {
-      if (!musicPlaying && platform::truthy(state().isMusicEnabled())) ++tunesStarted, musicPlaying = true;
+      if (!musicPlaying && state().isMusicEnabled()) ++tunesStarted, musicPlaying = true;
     };
     hooks.stopMusic = [this] { musicPlaying = false; };
   }
@@ -58,12 +58,12 @@ struct World {
   tamsel::configuration::State& state() { return run().use<tamsel::configuration::State>(); }
   tamsel::Globals& globals() { return run().use<tamsel::Globals>(); }
 
-  void touch(const std::string& phase, platform::Point p, int finger = 1) {
+  void touch(platform::TouchPhase phase, platform::Point p, int finger = 1) {
     rt().input().touch(phase, finger, p.x, p.y, rt().now());
   }
   void press(platform::Point p) {
-    touch("began", p);
-    touch("ended", p);
+    touch(platform::TouchPhase::Began, p);
+    touch(platform::TouchPhase::Ended, p);
   }
   static platform::Point centreOf(const platform::ObjectPtr& o) {
     if (!o) throw std::runtime_error("no such layer on the screen");

@@ -53,11 +53,11 @@ TEST(SoundMusic, SuspendReleasesTheTuneAndResumePicksOneAnew) {
   r.sound().loadAndPlayMusic();
   std::set<std::string> heard;
   for (int i = 0; i < 12; ++i) {
-    r.rt().dispatchSystem("applicationSuspend");
+    r.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
     expectSilent(r);
     EXPECT_TRUE(r.sound().musicWasPlaying());
     r.rt().advance(100);
-    r.rt().dispatchSystem("applicationResume");
+    r.rt().dispatchSystem(platform::SystemEvent::ApplicationResume);
     expectPlaying(r);
     heard.insert(r.started("music").back());
   }
@@ -69,7 +69,7 @@ TEST(SoundMusic, SuspendReleasesTheTuneAndResumePicksOneAnew) {
 TEST(SoundMusic, ExitReleasesTheTuneLikeASuspend) {
   SoundRun r;
   r.sound().loadAndPlayMusic();
-  r.rt().dispatchSystem("applicationExit");
+  r.rt().dispatchSystem(platform::SystemEvent::ApplicationExit);
   expectSilent(r);
   EXPECT_TRUE(r.sound().musicWasPlaying());
 }
@@ -77,12 +77,12 @@ TEST(SoundMusic, ExitReleasesTheTuneLikeASuspend) {
 TEST(SoundMusic, AfterStopMusicSuspendAndResumeStartNothing) {
   SoundRun r;
   r.sound().loadAndPlayMusic();
-  r.rt().dispatchSystem("applicationSuspend");
-  r.rt().dispatchSystem("applicationResume");
+  r.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
+  r.rt().dispatchSystem(platform::SystemEvent::ApplicationResume);
   r.sound().stopMusic();
   EXPECT_FALSE(r.sound().musicWasPlaying());
-  r.rt().dispatchSystem("applicationSuspend");
-  r.rt().dispatchSystem("applicationResume");
+  r.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
+  r.rt().dispatchSystem(platform::SystemEvent::ApplicationResume);
   expectSilent(r);
   EXPECT_EQ(r.started("music").size(), 2u);
 }
@@ -90,13 +90,13 @@ TEST(SoundMusic, AfterStopMusicSuspendAndResumeStartNothing) {
 TEST(SoundMusic, AResumeWithMusicOffStartsNothingAndTheNextResumeWithItOnDoes) {
   SoundRun r;
   r.sound().loadAndPlayMusic();
-  r.rt().dispatchSystem("applicationSuspend");
+  r.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);
   r.state().enableMusic(false);
-  r.rt().dispatchSystem("applicationResume");
+  r.rt().dispatchSystem(platform::SystemEvent::ApplicationResume);
   expectSilent(r);
   r.state().enableMusic(true);
-  r.rt().dispatchSystem("applicationSuspend");  // nothing loaded: the flag stays
-  r.rt().dispatchSystem("applicationResume");
+  r.rt().dispatchSystem(platform::SystemEvent::ApplicationSuspend);  // nothing loaded: the flag stays
+  r.rt().dispatchSystem(platform::SystemEvent::ApplicationResume);
   expectPlaying(r);
 }
 

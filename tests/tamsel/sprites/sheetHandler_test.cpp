@@ -265,8 +265,8 @@ TEST_F(SheetTest, PageBuilderBlocksTouchesAndHandsOverEveryLayer) {
   auto& stage = f->rt().display().stage();
   int sceneTouches = 0;
   auto below = platform::newRect(&stage, 160, 285, 320, 570);
-  below->addEventListener("touch", [&](platform::Event&) { return ++sceneTouches, true; });
-  below->addEventListener("tap", [&](platform::Event&) { return ++sceneTouches, true; });
+  below->addEventListener(platform::EventType::Touch, [&](platform::Event&) { return ++sceneTouches, true; });
+  below->addEventListener(platform::EventType::Tap, [&](platform::Event&) { return ++sceneTouches, true; });
 
   std::vector<std::string> handled;
   platform::ObjectPtr blocker;
@@ -284,12 +284,12 @@ TEST_F(SheetTest, PageBuilderBlocksTouchesAndHandsOverEveryLayer) {
   EXPECT_FLOAT_EQ(blocker->alpha, 0);
 
   auto& input = f->rt().input();
-  input.touch("began", 1, 200, 300, f->rt().now());  // inside the box, on no layer's listener
-  input.touch("ended", 1, 200, 300, f->rt().now());
+  input.touch(platform::TouchPhase::Began, 1, 200, 300, f->rt().now());  // inside the box, on no layer's listener
+  input.touch(platform::TouchPhase::Ended, 1, 200, 300, f->rt().now());
   EXPECT_EQ(sceneTouches, 0);
-  input.touch("began", 1, 20, 20, f->rt().now());  // outside the box
+  input.touch(platform::TouchPhase::Began, 1, 20, 20, f->rt().now());  // outside the box
   EXPECT_EQ(sceneTouches, 1);
-  input.touch("cancelled", 1, 20, 20, f->rt().now());
+  input.touch(platform::TouchPhase::Cancelled, 1, 20, 20, f->rt().now());
 
   // A missing description leaves no blocker behind.
   size_t before = stage.numChildren();

@@ -35,8 +35,8 @@ struct Buttons : ::testing::Test {
     }, 60, 60, sfx, false, keepTrackOfState));
   }
   void press(float x = 160, float y = 240) {
-    fx.touch("began", x, y);
-    fx.touch("ended", x, y);
+    fx.touch(platform::TouchPhase::Began, x, y);
+    fx.touch(platform::TouchPhase::Ended, x, y);
   }
   std::string file(const std::shared_ptr<platform::Image>& image) const {
     return image ? image->file : std::string("none");
@@ -81,7 +81,7 @@ TEST_F(Buttons, LayersFromTheIconConfiguration) {
     if (!c.bg && c.fg && c.fg->find("star") != std::string::npos) {
       EXPECT_FLOAT_EQ(b->childAt(0)->y, 2);
     }
-    EXPECT_FALSE(b->hasEventListener("touch"));
+    EXPECT_FALSE(b->hasEventListener(platform::EventType::Touch));
   }
 }
 
@@ -102,11 +102,11 @@ TEST_F(Buttons, PressRules) {
     effects.clear();
     auto b = button(c.sfx, c.keepTrackOfState);
     for (int i = 0; i < c.presses; ++i) {
-      fx.touch("began", 160, 240);
+      fx.touch(platform::TouchPhase::Began, 160, 240);
       // Every press takes the focus, the inert ones too.
       EXPECT_EQ(fx.rt().input().focusOf(0), b.get());
       EXPECT_EQ(b->fields["isFocus"], true);
-      fx.touch("ended", 160, 240);
+      fx.touch(platform::TouchPhase::Ended, 160, 240);
       EXPECT_EQ(fx.rt().input().focusOf(0), nullptr);
       EXPECT_EQ(b->fields["isFocus"], false);
     }
@@ -121,13 +121,13 @@ TEST_F(Buttons, DraggingOffCancelsAndTheFocusBoxIsTheGroups) {
   // The group reaches from y 210 to 275 (the shadow plate lies 5 lower), so its box, centred on
   // the origin, is 65 tall: 207.5 .. 272.5.
   ASSERT_FLOAT_EQ(b->height(), 65);
-  fx.touch("began", 160, 240);
-  fx.touch("moved", 160, 272);
+  fx.touch(platform::TouchPhase::Began, 160, 240);
+  fx.touch(platform::TouchPhase::Moved, 160, 272);
   EXPECT_EQ(b->fields["isFocus"], true);
-  fx.touch("moved", 160, 273);
+  fx.touch(platform::TouchPhase::Moved, 160, 273);
   EXPECT_EQ(b->fields["isFocus"], false);
-  fx.touch("moved", 160, 240);
-  fx.touch("ended", 160, 240);
+  fx.touch(platform::TouchPhase::Moved, 160, 240);
+  fx.touch(platform::TouchPhase::Ended, 160, 240);
   EXPECT_TRUE(effects.empty());
   EXPECT_FALSE(b->pressed);
   press();

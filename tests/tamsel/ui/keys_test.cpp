@@ -19,7 +19,7 @@ struct Keys : ::testing::Test {
       return answer;
     });
   }
-  bool press(const std::string& key, const std::string& phase = "down") { return fx.rt().key(key, phase); }
+  bool press(const std::string& key, platform::KeyPhase phase = platform::KeyPhase::Down) { return fx.rt().key(key, phase); }
 };
 
 }  // namespace
@@ -67,7 +67,7 @@ TEST_F(Keys, OneCallbackSubscribedTwiceRunsOncePerPress) {
 
 TEST_F(Keys, UpEventsAndUnknownKeysAreNotHandled) {
   fx.ui().subscribeBackButton(answering("cb", true));
-  EXPECT_FALSE(press("back", "up"));
+  EXPECT_FALSE(press("back", platform::KeyPhase::Up));
   EXPECT_FALSE(press("a"));
   fx.ui().unsubscribeKey("never-subscribed", answering("x", true));  // no set: nothing happens
   EXPECT_TRUE(ran.empty());

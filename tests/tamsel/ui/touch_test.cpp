@@ -9,7 +9,7 @@ using ui_testing::UiFixture;
 namespace {
 
 struct Step {
-  const char* phase;
+  platform::TouchPhase phase;
   float x, y;
 };
 
@@ -24,12 +24,12 @@ struct TouchHelpers : ::testing::Test {
   std::string answers;
 
   void SetUp() override {
-    button->addEventListener("touch", [this](Event& e) {
+    button->addEventListener(platform::EventType::Touch, [this](Event& e) {
       bool handled = fx.ui().handleTouchEvent(e, [this](Event& ended) {
         ++calls;
         EXPECT_EQ(ended.target.lock(), button);
       });
-      answers += std::string(e.phase) + (handled ? "+ " : "- ");
+      answers += std::string(platform::toString(e.phase)) + (handled ? "+ " : "- ");
       return handled;
     });
   }
@@ -49,20 +49,20 @@ TEST_F(TouchHelpers, HandleTouchEventFollowsTheFocus) {
     std::string answers;
     std::vector<std::string> below;
   } cases[] = {
-      {"press and release", {{"began", 160, 240}, {"ended", 160, 240}}, 1, "began+ ended+ ", {"tap"}},
+      {"press and release", {{platform::TouchPhase::Began, 160, 240}, {platform::TouchPhase::Ended, 160, 240}}, 1, "began+ ended+ ", {"tap"}},
       {"drag off and back",
-       {{"began", 160, 240}, {"moved", 250, 240}, {"moved", 160, 240}, {"ended", 160, 240}},
+       {{platform::TouchPhase::Began, 160, 240}, {platform::TouchPhase::Moved, 250, 240}, {platform::TouchPhase::Moved, 160, 240}, {platform::TouchPhase::Ended, 160, 240}},
        0,
        "began+ moved+ moved- ended- ",
        {"moved", "ended"}},
       {"last move inside, end just outside",
-       {{"began", 160, 240}, {"moved", 205, 240}, {"ended", 215, 240}},
+       {{platform::TouchPhase::Began, 160, 240}, {platform::TouchPhase::Moved, 205, 240}, {platform::TouchPhase::Ended, 215, 240}},
        1,
        "began+ moved+ ended+ ",
        {}},
-      {"cancelled", {{"began", 160, 240}, {"cancelled", 160, 240}}, 0, "began+ cancelled+ ", {}},
+      {"cancelled", {{platform::TouchPhase::Began, 160, 240}, {platform::TouchPhase::Cancelled, 160, 240}}, 0, "began+ cancelled+ ", {}},
       {"began elsewhere, moved and ended over it",
-       {{"began", 20, 240}, {"moved", 160, 240}, {"ended", 160, 240}},
+       {{platform::TouchPhase::Began, 20, 240}, {platform::TouchPhase::Moved, 160, 240}, {platform::TouchPhase::Ended, 160, 240}},
        0,
        "moved- ended- ",
        {"began", "moved", "ended"}},
@@ -82,15 +82,15 @@ TEST_F(TouchHelpers, HandleTouchEventFollowsTheFocus) {
 }
 
 TEST_F(TouchHelpers, FocusIsReleasedAtTheFirstMoveOutside) {
-  fx.touch("began", 160, 240);
+  fx.touch(platform::TouchPhase::Began, 160, 240);
   EXPECT_TRUE(focused());
   EXPECT_EQ(fx.rt().input().focusOf(0), button.get());
-  fx.touch("moved", 209, 240);  // inside
+  fx.touch(platform::TouchPhase::Moved, 209, 240);  // inside
   EXPECT_TRUE(focused());
-  fx.touch("moved", 210, 240);  // the edge counts as outside
+  fx.touch(platform::TouchPhase::Moved, 210, 240);  // the edge counts as outside
   EXPECT_FALSE(focused());
   EXPECT_EQ(fx.rt().input().focusOf(0), nullptr);
-  fx.touch("ended", 160, 240);
+  fx.touch(platform::TouchPhase::Ended, 160, 240);
   EXPECT_EQ(calls, 0);
 }
 
@@ -139,9 +139,9 @@ TEST(AddTapEvent, SecondCallReplacesTheFirstAndAnyEndOverCounts) {
       ++second;
       EXPECT_EQ(e.target.lock(), tile);
     }, c.passOnEvent);
-    fx.touch("began", 20, 20);  // outside the tile: only the recorder sees it
-    fx.touch("moved", 160, 240);
-    fx.touch("ended", 160, 240);
+    fx.touch(platform::TouchPhase::Began, 20, 20);  // outside the tile: only the recorder sees it
+    fx.touch(platform::TouchPhase::Moved, 160, 240);
+    fx.touch(platform::TouchPhase::Ended, 160, 240);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(below, c.below);
@@ -161,8 +161,8 @@ TEST(AddScrollViewTouch, HandsTheTouchToTheScrollViewPastTenUnits) {
     // Away from the finger: reached only by a hand-over.
     auto view = platform::newRect(&fx.stage(), 20, 20, 10, 10);
     platform::DisplayObject* viewTarget = nullptr;
-    view->addEventListener("touch", [&](Event& e) {
-      scroll.push_back(e.phase);
+    view->addEventListener(platform::EventType::Touch, [&](Event& e) {
+      scroll.push_back(std::string(platform::toString(e.phase)));
       viewTarget = e.target.lock().get();
       return true;
     });
@@ -173,10 +173,10 @@ TEST(AddScrollViewTouch, HandsTheTouchToTheScrollViewPastTenUnits) {
       ++taps;
       EXPECT_EQ(e.target.lock(), tile);
     });
-    fx.touch("began", 160, 240);
-    fx.touch("moved", 160 + c.dx, 240 + c.dy);
-    fx.touch("moved", 160 + c.dx, 240 + c.dy);
-    fx.touch("ended", 160 + c.dx, 240 + c.dy);
+    fx.touch(platform::TouchPhase::Began, 160, 240);
+    fx.touch(platform::TouchPhase::Moved, 160 + c.dx, 240 + c.dy);
+    fx.touch(platform::TouchPhase::Moved, 160 + c.dx, 240 + c.dy);
+    fx.touch(platform::TouchPhase::Ended, 160 + c.dx, 240 + c.dy);
     if (c.handedOver) {
       EXPECT_EQ(scroll, (std::vector<std::string>{"began", "moved", "ended"}));
       EXPECT_EQ(viewTarget, view.get());
@@ -193,7 +193,7 @@ TEST(BlockingBackground, TransparentLayerStillSwallowsTouchesAndTaps) {
   UiFixture fx;
   std::vector<std::string> below, runtime;
   fx.recorder(below, 160, 240, 320, 480, false);
-  fx.rt().listeners().add("tap", [&](Event&) {
+  fx.rt().listeners().add(platform::EventType::Tap, [&](Event&) {
     runtime.push_back("tap");
     return false;
   });
@@ -202,13 +202,13 @@ TEST(BlockingBackground, TransparentLayerStillSwallowsTouchesAndTaps) {
   auto layer = fx.ui().createBlockingBackground(options);
   EXPECT_EQ(layer->parent(), nullptr);  // the caller inserts it
   fx.stage().insert(layer);
-  fx.touch("began", 100, 100);
-  fx.touch("ended", 100, 100);
+  fx.touch(platform::TouchPhase::Began, 100, 100);
+  fx.touch(platform::TouchPhase::Ended, 100, 100);
   EXPECT_TRUE(below.empty());
   EXPECT_TRUE(runtime.empty());
   layer->removeSelf();
-  fx.touch("began", 100, 100);
-  fx.touch("ended", 100, 100);
+  fx.touch(platform::TouchPhase::Began, 100, 100);
+  fx.touch(platform::TouchPhase::Ended, 100, 100);
   EXPECT_EQ(below, (std::vector<std::string>{"began", "ended", "tap"}));
 }
 
@@ -248,8 +248,8 @@ TEST(FullScreenOverlay, HideRemovesOnlyTheCurrentOne) {
   fx.stage().insert(first);
   fx.stage().insert(second);
   EXPECT_FLOAT_EQ(second->width(), fx.globals().w);
-  EXPECT_TRUE(first->hasEventListener("touch"));
-  EXPECT_FALSE(second->hasEventListener("touch"));
+  EXPECT_TRUE(first->hasEventListener(platform::EventType::Touch));
+  EXPECT_FALSE(second->hasEventListener(platform::EventType::Touch));
   fx.ui().hideFullScreenOverlay();
   EXPECT_TRUE(second->isRemoved());
   EXPECT_FALSE(first->isRemoved());

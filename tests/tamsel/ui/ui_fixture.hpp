@@ -21,18 +21,18 @@ struct UiFixture {
   tamsel::Globals& globals() { return f.run().use<tamsel::Globals>(); }
   platform::Runtime& rt() { return f.rt(); }
   platform::Group& stage() { return rt().display().stage(); }
-  void touch(const std::string& phase, float x, float y, int finger = 1) {
+  void touch(platform::TouchPhase phase, float x, float y, int finger = 1) {
     rt().input().touch(phase, finger, x, y, rt().now());
   }
   // A rectangle on the stage whose touch and tap listeners note each phase they see and answer `answer`.
   std::shared_ptr<platform::Rect> recorder(std::vector<std::string>& seen, float x, float y, float w, float h,
                                            bool answer = true) {
     auto r = platform::newRect(&stage(), x, y, w, h);
-    r->addEventListener("touch", [&seen, answer](platform::Event& e) {
-      seen.push_back(e.phase);
+    r->addEventListener(platform::EventType::Touch, [&seen, answer](platform::Event& e) {
+      seen.push_back(std::string(platform::toString(e.phase)));
       return answer;
     });
-    r->addEventListener("tap", [&seen, answer](platform::Event&) {
+    r->addEventListener(platform::EventType::Tap, [&seen, answer](platform::Event&) {
       seen.push_back("tap");
       return answer;
     });

@@ -69,7 +69,7 @@ TEST(Utilities, CreateButtonBuildsTheKindsItKnows) {
   EXPECT_EQ(text->text(), "Play");
 
   platform::Event tap;
-  tap.name = "tap";
+  tap.name = platform::EventType::Tap;
   labelled->dispatchEvent(tap);
   EXPECT_EQ(taps, 1);
 }

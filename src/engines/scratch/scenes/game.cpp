@@ -73,13 +73,13 @@ void Game::create(platform::SceneEvent&) {
   restart_->name = "restart";
   previous_->name = "previous";
   next_->name = "next";
-  home_->addEventListener("touch", [this](platform::Event& e) { return guardCorner(e, &Game::goHome); });
-  restart_->addEventListener("touch", [this](platform::Event& e) { return guardCorner(e, &Game::restartPicture); });
-  effect_->addEventListener("touch", [this](platform::Event& e) { return guardCorner(e, &Game::nextEffect); });
-  previous_->addEventListener("touch", [this](platform::Event& e) { return onArrow(e, -1); });
-  next_->addEventListener("touch", [this](platform::Event& e) { return onArrow(e, +1); });
+  home_->addEventListener(platform::EventType::Touch, [this](platform::Event& e) { return guardCorner(e, &Game::goHome); });
+  restart_->addEventListener(platform::EventType::Touch, [this](platform::Event& e) { return guardCorner(e, &Game::restartPicture); });
+  effect_->addEventListener(platform::EventType::Touch, [this](platform::Event& e) { return guardCorner(e, &Game::nextEffect); });
+  previous_->addEventListener(platform::EventType::Touch, [this](platform::Event& e) { return onArrow(e, -1); });
+  next_->addEventListener(platform::EventType::Touch, [this](platform::Event& e) { return onArrow(e, +1); });
 
-  keyListener_ = rt.listeners().add("key", [this](platform::Event& e) { return onKey(e); });
+  keyListener_ = rt.listeners().add(platform::EventType::Key, [this](platform::Event& e) { return onKey(e); });
 }
 
 void Game::buildPicture() {
@@ -108,16 +108,16 @@ platform::GroupPtr Game::makeButton(const char* image, float x, float y, float a
 
 void Game::show(platform::SceneEvent& e) {
   auto& rt = run_.runtime();
-  if (e.phase == "will") {
+  if (e.phase == platform::ScenePhase::Will) {
     if (!systemListener_)
-      systemListener_ = rt.listeners().add("system", [this](platform::Event& ev) { return onSystem(ev); });
-  } else if (e.phase == "did") {
+      systemListener_ = rt.listeners().add(platform::EventType::System, [this](platform::Event& ev) { return onSystem(ev); });
+  } else if (e.phase == platform::ScenePhase::Did) {
     rt.scenes().removeHidden();
   }
 }
 
 void Game::hide(platform::SceneEvent& e) {
-  if (e.phase != "will") return;
+  if (e.phase != platform::ScenePhase::Will) return;
   auto& rt = run_.runtime();
   rt.listeners().remove(keyListener_);
   rt.listeners().remove(systemListener_);
@@ -131,16 +131,16 @@ void Game::hide(platform::SceneEvent& e) {
 bool Game::guardCorner(platform::Event& e, void (Game::*action)()) {
   // A touch that ended or was cancelled anywhere, on the picture too, no longer holds the buttons.
   if (cornerTouch_ && !run_.runtime().input().isTouchActive(*cornerTouch_)) cornerTouch_.reset();
-  if (e.phase == "began" && !cornerTouch_) cornerTouch_ = e.id;
-  if ((e.phase == "ended" || e.phase == "cancelled") && cornerTouch_ == e.id) cornerTouch_.reset();
+  if (e.phase == platform::TouchPhase::Began && !cornerTouch_) cornerTouch_ = e.id;
+  if ((e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) && cornerTouch_ == e.id) cornerTouch_.reset();
   if (cornerTouch_ && *cornerTouch_ != e.id) return true;
-  if (e.phase != "began") return false;
+  if (e.phase != platform::TouchPhase::Began) return false;
   (this->*action)();
   return true;
 }
 
 bool Game::onArrow(platform::Event& e, int step) {
-  if (e.phase != "ended") return false;
+  if (e.phase != platform::TouchPhase::Ended) return false;
   auto& g = run_.use<tamsel::Globals>();
   playNavigation();
   previous_->alpha = next_->alpha = 0;
@@ -206,7 +206,7 @@ void Game::cancelNavigationTimers() {
 }
 
 bool Game::onKey(const platform::Event& e) {
-  if (e.phase != "down") return false;
+  if (e.keyPhase != platform::KeyPhase::Down) return false;
   if (e.keyName == "back") return true;
   if (e.keyName == "f" && run_.use<tamsel::Globals>().onSimulator) {
     run_.use<Manager>().win();
@@ -216,7 +216,7 @@ bool Game::onKey(const platform::Event& e) {
 }
 
 bool Game::onSystem(const platform::Event& e) {
-  if (e.type != "applicationResume") return false;
+  if (e.type != platform::SystemEvent::ApplicationResume) return false;
   cancelNavigationTimers();
   shown_ = run_.use<Manager>().restart(game_);
   bringButtonsToFront();

@@ -65,7 +65,7 @@ void Level::create(platform::SceneEvent&) {
   back->y = kEdge + back->height() / 2;
   view->insert(back);
   hint_->toFront();
-  keyListener_ = rt.listeners().add("key", [this](platform::Event& e) { return onKey(e); });
+  keyListener_ = rt.listeners().add(platform::EventType::Key, [this](platform::Event& e) { return onKey(e); });
 
   if (!g.scrollPositionX.is_null() && !g.scrollPositionY.is_null()) {
     // The list may have changed since the position was saved: keep it within the grid.
@@ -210,7 +210,7 @@ void Level::animateExitHint() {
 }
 
 bool Level::onKey(const platform::Event& e) {
-  if (e.keyName != "back" || e.phase != "down") return false;
+  if (e.keyName != "back" || e.keyPhase != platform::KeyPhase::Down) return false;
   double now = run_.runtime().now();
   if (++backPresses_ >= 2) {
     if (now - backPressedAt_ <= kDoublePressSeconds * 1000) {
@@ -253,11 +253,11 @@ void Level::goBack() {
 }
 
 void Level::show(platform::SceneEvent& e) {
-  if (e.phase == "did") run_.runtime().scenes().removeHidden();
+  if (e.phase == platform::ScenePhase::Did) run_.runtime().scenes().removeHidden();
 }
 
 void Level::hide(platform::SceneEvent& e) {
-  if (e.phase != "will") return;
+  if (e.phase != platform::ScenePhase::Will) return;
   auto& rt = run_.runtime();
   rt.listeners().remove(keyListener_);
   keyListener_ = 0;

@@ -43,8 +43,8 @@ void UIManager::createSheet(platform::Run& run, const Options& options) {
     blocker->fill = platform::Paint::solid({0, 0, 0, 1});
     blocker->alpha = 0;
     blocker->isHitTestable = true;
-    blocker->addEventListener("touch", [](platform::Event&) { return true; });
-    blocker->addEventListener("tap", [](platform::Event&) { return true; });
+    blocker->addEventListener(platform::EventType::Touch, [](platform::Event&) { return true; });
+    blocker->addEventListener(platform::EventType::Tap, [](platform::Event&) { return true; });
     if (handleLayer) handleLayer(blocker, "uiBackground");
   }
   handler.createAllFrames(*sheet.imageSheet, sheet.info, options.targetWidth, options.targetHeight,
