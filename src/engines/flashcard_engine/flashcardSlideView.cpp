@@ -123,7 +123,7 @@ void FlashcardSlideView::fadeTitle(float alpha) {
 void FlashcardSlideView::setTitle(const Json& item) {
   const std::string category = text(item, "category");
   const std::string key = text(item, "text").empty() ? text(item, "name") : text(item, "text");
-  const auto translated = tamsel::translate(run_, category, key);
+  const auto translated = tamsel::translation::translate(run_, category, key);
   const std::string title = tamsel::utilities::upperCase(translated.value_or(""));
   title_->setText(title);
   shadow_->setText(title);
