@@ -1,5 +1,5 @@
 // Peak memory of a headless session through ten pictures of the scratch game: the program runs
-// a script that taps play, chooses the first picture, rubs each picture with a moving stroke
+// a script that taps the way into the scratch game, chooses the first picture, rubs each picture with a moving stroke
 // that sweeps it row by row until it is won, takes a screenshot while the show flies, and taps
 // the next arrow once it is back. The figure is the child process's own peak resident set size;
 // an empty SDL program's peak is reported beside it.
@@ -23,7 +23,7 @@ using platform::Json;
 std::string self;
 constexpr int kPictures = 10;
 constexpr double kTapPlay = 3000, kTapPicture = 3600, kInGame = 3800;
-constexpr float kPlayX = 160, kPlayY = 370, kPictureX = 80, kPictureY = 140;  // phone profile
+constexpr float kPictureX = 80, kPictureY = 140;  // phone profile
 constexpr float kNextX = 284, kNextY = 285;
 constexpr double kFrameMs = 17;
 constexpr double kArrowsBackMs = 4500;  // after the last move: the arrows return 4 s after the win
@@ -40,6 +40,8 @@ class Script {
     return *this;
   }
   Script& tap(double at, float x, float y) { return line({{"at", at}, {"tap", {x, y}}}); }
+  // The menu's play button or, with the game-mode row, the scratch game's tile.
+  Script& tapPlay(double at) { return line({{"at", at}, {"tapOn", {"playButton", "engine_scratch"}}}); }
   Script& touch(double at, const char* phase, float x, float y) {
     return line({{"at", at}, {"touch", phase}, {"id", 7}, {"x", x}, {"y", y}});
   }
@@ -65,7 +67,7 @@ std::vector<std::string> game(const std::string& dir, const std::string& script)
 
 Box pictureBox(const std::string& dir) {
   Script probe;
-  probe.tap(kTapPlay, kPlayX, kPlayY).tap(kTapPicture, kPictureX, kPictureY);
+  probe.tapPlay(kTapPlay).tap(kTapPicture, kPictureX, kPictureY);
   probe.line({{"at", kInGame}, {"dump", "probe.json"}}).line({{"at", kInGame + 100}, {"quit", true}});
   std::ofstream(dir + "/probe.jsonl") << probe.text;
   Box box;
@@ -95,7 +97,7 @@ double rub(Script& s, const Box& b, double t) {
 
 std::string session(const Box& box) {
   Script s;
-  s.tap(kTapPlay, kPlayX, kPlayY).tap(kTapPicture, kPictureX, kPictureY);
+  s.tapPlay(kTapPlay).tap(kTapPicture, kPictureX, kPictureY);
   double t = kInGame;
   for (int k = 1; k <= kPictures; ++k) {
     t = rub(s, box, t);

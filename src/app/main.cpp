@@ -52,6 +52,14 @@ Main::Main(platform::Run& run) : run_(run) {
   prepareModules();
   applyStartState();
   registerScenes(run);
+  if (!startScene_.empty()) {
+    if (rt.scenes().isRegistered(startScene_)) firstScene_ = startScene_;
+    else {
+      std::string line = "--start-scene names no scene: " + startScene_ + "; starting with " + firstScene_;
+      std::fprintf(stderr, "pellomar: %s\n", line.c_str());
+      rt.console("main: " + line);
+    }
+  }
   installListeners();
 }
 
@@ -90,6 +98,8 @@ void Main::applyStartState() {
   if (globals.onSimulator) run_.use<tamsel::SystemInfo>().simulate("google");
   rt.backQuits = globals.onAndroid;
   firstScene_ = globals.onSimulator ? "scenes.menu" : "scenes.splash";
+  if (!rt.options().startScene.empty() && rt.system().profile().environment == "simulator")
+    startScene_ = rt.options().startScene;
 
   auto& ui = run_.use<tamsel::ui::UI>();
   ui.refreshGlobalScreenCoordinates();

@@ -3,7 +3,8 @@
 // modules in their fixed order, registers the game's scenes, installs the run's listeners
 // (system events, resizing, errors no code caught, and in the simulator the screen-capture
 // key) and enters the first scene:
-// "scenes.splash" on a device, "scenes.menu" in the simulator; on Android at the first resize
+// "scenes.splash" on a device, "scenes.menu" in the simulator (or the scene named by the option
+// --start-scene, simulator only); on Android at the first resize
 // or 500 ms after start, whichever comes first.
 #include <cstdint>
 #include <string>
@@ -39,7 +40,7 @@ class Main {
   bool onUnhandledError(const std::string& message);
 
   platform::Run& run_;
-  std::string firstScene_;
+  std::string firstScene_, startScene_;
   bool entered_ = false;
   std::uint64_t startTimer_ = 0;
   platform::ListenerId systemListener_ = 0, resizeListener_ = 0, keyListener_ = 0;

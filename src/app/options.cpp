@@ -9,6 +9,7 @@ namespace app {
 
 std::string usage() {
   return "usage: pellomar [--device NAME] [--env simulator|device] [--data DIR] [--settings FILE] [--seed N]\n"
+         "                [--start-scene NAME]\n"
          "       pellomar --headless --script FILE --out DIR [same options]\n"
          "devices: phone (default), tablet, iphone-x, landscape, ipad, fire\n";
 }
@@ -39,6 +40,7 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
     else if (a == "--env") o.runtime.environment = value();
     else if (a == "--data") o.runtime.dataDir = value();
     else if (a == "--settings") o.settingsFile = value();
+    else if (a == "--start-scene") o.runtime.startScene = value();
     else if (a == "--seed") {
       std::string v = value();
       char* end = nullptr;
@@ -51,6 +53,8 @@ ProgramOptions parseOptions(const std::vector<std::string>& args) {
   if (!platform::deviceProfile(o.runtime.device)) throw std::runtime_error("unknown device " + o.runtime.device);
   if (o.runtime.environment != "simulator" && o.runtime.environment != "device")
     throw std::runtime_error("--env must be simulator or device");
+  if (!o.runtime.startScene.empty() && o.runtime.environment == "device")
+    throw std::runtime_error("--start-scene works in the simulator only");
   if (o.headless) {
     if (o.script.empty() || o.runtime.outDir.empty()) throw std::runtime_error("--headless needs --script and --out");
     o.runtime.window = false;

@@ -16,8 +16,10 @@ struct ScriptStep {
   platform::Json line;
 };
 
-// Parses JSON Lines; a line that is not a JSON object with a numeric "at" is an error naming
-// its line number (std::runtime_error). Blank lines and lines starting with "//" are skipped.
+// Parses JSON Lines; a line that is not a JSON object with a numeric "at", or whose values
+// cannot be used (a shot or dump name that leaves the output folder, an id that is no whole
+// number, a resize outside 1..16384 pixels), is an error naming its line number
+// (std::runtime_error). Blank lines and lines starting with "//" are skipped.
 std::vector<ScriptStep> parseScript(const std::string& text);
 
 // The display tree as JSON: per object type, name, text, image, content bounds, alpha, visible,
@@ -27,7 +29,8 @@ platform::Json dumpTree(platform::DisplayObject& root);
 // Runs a script on the run's virtual clock: input events are posted at their time, shots and
 // dumps are written to outDir, and the end of the script (or a "quit") ends the run after an
 // "applicationExit". `boot` starts the game (or a test's own scene) before the first frame.
-// Answers the process exit code.
+// SIGTERM and SIGINT end the run the same way, at the next frame. Answers the process exit
+// code: 0, or 128 plus the signal that ended the run.
 int runHeadless(platform::Run& run, const std::vector<ScriptStep>& script, const std::string& outDir,
                 const std::function<void(platform::Run&)>& boot);
 

@@ -5,9 +5,11 @@
 
 namespace app {
 
-// Registers "scenes.splash", "scenes.more_games", "scenes.menu", "engines.scratch.scenes.level" and
-// "engines.scratch.scenes.game", defines the "scratch" engine module and routes the row's
-// taps through engines.engine_selector. Safe to call more than once.
+// Registers "scenes.splash", "scenes.more_games", "scenes.menu", the scratch scenes
+// "engines.scratch.scenes.level" and "engines.scratch.scenes.game" and the memory scenes
+// "engines.memo.scenes.game" and "engines.memo.scenes.level", defines the "scratch" and "memo"
+// engine modules and routes the row's taps through engines.engine_selector. In the simulator it
+// also registers "scenes.gallery" and its hosts. Safe to call more than once.
 void registerScenes(platform::Run& run);
 
 }  // namespace app

@@ -6,8 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -79,11 +84,54 @@ std::optional<std::string> Files::read(const std::string& name, Folder f) const 
   return readFileBytes(*p);
 }
 
+std::string temporaryPath(const std::string& path, const std::string& kind) {
+  return path + "." + kind + std::to_string(::getpid()) + "_" + std::to_string(tempCounter++);
+}
+
+namespace {
+
+// The process id in a name of the temporary scheme ("x.json.tmp123_4" -> 123), or none.
+std::optional<pid_t> temporaryOwner(const std::string& name) {
+  for (const char* kind : {".tmp", ".part"}) {
+    auto at = name.rfind(kind);
+    if (at == std::string::npos || at == 0) continue;
+    std::size_t i = at + std::strlen(kind), digits = i;
+    while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
+    if (digits == i || digits - i > 9 || digits >= name.size() || name[digits] != '_') continue;
+    std::size_t counter = digits + 1, end = counter;
+    while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+    if (end == counter || end != name.size()) continue;
+    return static_cast<pid_t>(std::stol(name.substr(i, digits - i)));
+  }
+  return std::nullopt;
+}
+
+bool processRuns(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+std::size_t removeStaleTemporaries(const std::string& dir) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    auto owner = temporaryOwner(it->path().filename().string());
+    // This process makes its temporaries after the start; the ones with its id are a dead
+    // process's whose id came round again.
+    if (!owner || (*owner != ::getpid() && processRuns(*owner))) continue;
+    std::error_code gone;
+    if (fs::remove(it->path(), gone)) ++removed;
+  }
+  return removed;
+}
+
 bool writeFileAtomic(const std::string& path, const std::string& bytes) {
   std::error_code ec;
   fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(tempCounter++);
+  std::string tmp = temporaryPath(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
   const char* p = bytes.data();
@@ -138,6 +186,13 @@ std::vector<std::string> Files::list(const std::string& name, Folder f) const {
   for (auto& e : fs::directory_iterator(*p, ec)) out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
+}
+
+std::size_t Files::removeStaleTemporaries() const {
+  std::size_t removed = 0;
+  for (auto f : {Folder::Documents, Folder::ApplicationSupport, Folder::Temporary, Folder::Caches})
+    removed += platform::removeStaleTemporaries(folderPath(f));
+  return removed;
 }
 
 std::optional<Json> Files::loadTable(const std::string& name, Folder f) const {

@@ -35,6 +35,10 @@ class Files {
   // Names in a folder (not recursive), sorted; empty when it does not exist.
   std::vector<std::string> list(const std::string& name, Folder f) const;
 
+  // Removes the stale temporaries (see removeStaleTemporaries below) in the documents,
+  // application-support, temporary and caches folders; answers how many were removed.
+  std::size_t removeStaleTemporaries() const;
+
   // The whole-table loader: the JSON value in a file, or no value for a missing, unopenable
   // or invalid file. Logs nothing.
   std::optional<Json> loadTable(const std::string& name, Folder f = Folder::Documents) const;
@@ -45,6 +49,14 @@ class Files {
   std::string resourceDir_;
   std::string dataDir_;
 };
+
+// A temporary name beside `path` in the game's own scheme: path, ".", kind ("tmp" for saves,
+// "part" for downloads and unpacking), the process id, "_" and a counter of the process.
+std::string temporaryPath(const std::string& path, const std::string& kind = "tmp");
+// Removes the files under `dir` (sub-folders included) whose names follow that scheme and
+// whose process is no longer running: what a kill during a save or a download leaves. Links
+// are not followed. Answers the number of files removed.
+std::size_t removeStaleTemporaries(const std::string& dir);
 
 // Atomic write of a whole file at an absolute path: temporary file, flush, rename.
 bool writeFileAtomic(const std::string& path, const std::string& bytes);

@@ -14,7 +14,33 @@ const Json* member(const Json& v, const std::string& key) {
   return it == v.end() ? nullptr : &*it;
 }
 
-std::optional<Json> parseJson(const std::string& text) {
+namespace {
+
+// False when the text opens more than `limit` arrays and objects inside each other. Brackets in
+// strings do not count; text that is not JSON at all is left to the parser to refuse.
+bool nestsWithin(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Json> parseJson(const std::string& text, int maxDepth) {
+  if (!nestsWithin(text, maxDepth)) return std::nullopt;
   try {
     return Json::parse(text);
   } catch (const std::exception&) {

@@ -46,6 +46,10 @@ Runtime::Runtime(RuntimeOptions options)
     if (!log_.open(options_.outDir + "/events.jsonl"))
       std::fprintf(stderr, "cannot write %s/events.jsonl\n", options_.outDir.c_str());
   }
+  // A kill during a save or a download leaves its temporary file behind; nothing else would
+  // ever remove it.
+  if (std::size_t stale = files_.removeStaleTemporaries())
+    console("removed " + std::to_string(stale) + " temporary files left by an earlier run");
   realStart_ = static_cast<double>(SDL_GetTicks64());
   epochStart_ = options_.epochStart > 0
                     ? options_.epochStart

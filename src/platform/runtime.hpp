@@ -44,6 +44,7 @@ struct RuntimeOptions {
   bool renderEveryFrame = false;  // headless runs render only for screenshots
   bool silentAudio = true;        // the audio back end without a device
   double epochStart = 0;          // wall clock at the run's start, seconds since the epoch (0: the system's)
+  std::string startScene;         // replaces the program's first scene (simulator only); empty: none
 };
 
 // Raw events waiting for the next frame's input phase.

@@ -1,6 +1,7 @@
 #include "platform/tweens.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace platform {
 
@@ -59,6 +60,7 @@ int Tweens::cancel(const DisplayObject* target) {
 }
 
 int Tweens::cancelTag(const std::string& tag) {
+  if (tag.empty()) return 0;
   std::vector<std::uint64_t> ids;
   for (auto& t : tweens_)
     if (t->p.tag == tag) ids.push_back(t->id);
@@ -66,12 +68,6 @@ int Tweens::cancelTag(const std::string& tag) {
   return static_cast<int>(ids.size());
 }
 
-int Tweens::cancelAll() {
-  std::vector<std::uint64_t> ids;
-  for (auto& t : tweens_) ids.push_back(t->id);
-  for (auto id : ids) cancel(id);
-  return static_cast<int>(ids.size());
-}
 
 void Tweens::update(double now, const std::function<void(const std::function<void()>&)>& invoke) {
   now_ = now;
@@ -110,6 +106,20 @@ void Tweens::update(double now, const std::function<void(const std::function<voi
     tweens_.erase(std::remove(tweens_.begin(), tweens_.end(), t), tweens_.end());
     if (t->p.onComplete) invoke([&] { t->p.onComplete(*o); });
   }
+}
+
+TaggedTweens::TaggedTweens(Tweens& tweens, std::string tag) : tweens_(&tweens), tag_(std::move(tag)) {
+  if (tag_.empty()) throw std::invalid_argument("a tween owner needs a tag");
+}
+
+std::uint64_t TaggedTweens::to(const ObjectPtr& target, TweenParams p) {
+  p.tag = tag_;
+  return tweens_->to(target, std::move(p));
+}
+
+std::uint64_t TaggedTweens::from(const ObjectPtr& target, TweenParams p) {
+  p.tag = tag_;
+  return tweens_->from(target, std::move(p));
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@ using tamsel::configuration::State;
 namespace {
 
 constexpr const char* kSceneName = "scenes.menu";
+constexpr const char* kGalleryScene = "scenes.gallery";  // the simulator's mode gallery
 constexpr float kPopupBox = 0.9f;     // of w and h
 constexpr float kEdge = 5;            // from the screen's edges to the top buttons
 constexpr float kRowMargin = 20;      // above and below the game-mode row
@@ -87,6 +88,11 @@ void Menu::create(platform::SceneEvent&) {
   if (g.onSimulator) {
     keyListener_ = run_.runtime().listeners().add(platform::EventType::Key, [this](platform::Event& e) {
       if (e.keyName == "x" && e.keyPhase == platform::KeyPhase::Down && bar_) bar_->alpha = bar_->alpha > 0 ? 0 : 1;
+      if (e.keyName == "g" && e.keyPhase == platform::KeyPhase::Down &&
+          run_.runtime().scenes().isRegistered(kGalleryScene)) {
+        run_.runtime().scenes().gotoScene(kGalleryScene);
+        return true;
+      }
       return false;
     });
   }

@@ -4,6 +4,7 @@
 #include "tamsel/logger.hpp"
 #include "tamsel/popups/AppSettingsPopup.hpp"
 #include "tamsel/popups/ParentGatePopup.hpp"
+#include "tamsel/popups/PuzzleRewardPopup.hpp"
 #include "tamsel/popups/RatePopup.hpp"
 
 namespace tamsel {
@@ -74,6 +75,7 @@ PopupManager::PopupManager(platform::Run& run) : run_(run) {
   modules_[base + ".ParentGatePopup"] = factoryOf<popups::ParentGatePopup>();
   modules_[base + ".AppSettingsPopup"] = factoryOf<popups::AppSettingsPopup>();
   modules_[base + ".RatePopup"] = factoryOf<popups::RatePopup>();
+  modules_[base + ".PuzzleRewardPopup"] = factoryOf<popups::PuzzleRewardPopup>();
 }
 
 void PopupManager::defineModule(const std::string& moduleName, Factory factory) {

@@ -6,7 +6,7 @@
 //   auto popup = run.use<tamsel::PopupManager>().newPopup("RatePopup", "rate", callbacks);
 //   if (popup) scene.insert(popup->show(g.w * 0.9f, g.h * 0.9f, g.centerX, g.centerY));
 //
-// Types: "ParentGatePopup", "AppSettingsPopup", "RatePopup", found under the package path
+// Types: "ParentGatePopup", "AppSettingsPopup", "RatePopup", "PuzzleRewardPopup", found under the package path
 // `tamsel.popups` in a table of modules and kept in a registry for the whole run.
 #include <functional>
 #include <map>

@@ -9,7 +9,9 @@
 #include "platform/net/url.hpp"
 #include "platform/net/zip.hpp"
 #include "tamsel/analytics/submit_error.hpp"
+#include "platform/pixels/image_header.hpp"
 #include "tamsel/logger.hpp"
+#include "tamsel/maker_server.hpp"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +31,7 @@ struct Job {
   Folder target = Folder::Documents;
   std::string name;
   bool unpack = false;
+  DownloadKind kind = DownloadKind::Package;
   Downloader::OnComplete onComplete;
   Downloader::OnProgress onProgress;
   bool retried = false;
@@ -38,20 +41,9 @@ struct Job {
   std::string destName() const { return unpack ? name + ".zip" : name; }
 };
 
-// Every "http" that is not already "https" becomes "https"; the scheme is https afterwards.
-std::string upgradedAddress(const std::string& url) {
-  std::string out;
-  for (std::size_t i = 0; i < url.size();) {
-    if (url.compare(i, 4, "http") == 0 && url.compare(i, 5, "https") != 0) {
-      out += "https";
-      i += 4;
-    } else {
-      out += url[i++];
-    }
-  }
-  if (platform::net::schemeOf(out) != "https") out = "https" + out.substr(out.find(':'));
-  return out;
-}
+// The address with its http scheme replaced by https; the rest (a path or query that holds
+// "http") stays as it is.
+std::string upgradedAddress(const std::string& url) { return "https" + url.substr(url.find(':')); }
 
 // Moves a file between folders; false (with the source deleted all the same) when it could not.
 bool moveFile(const std::string& from, const std::string& to, std::string& why) {
@@ -60,7 +52,7 @@ bool moveFile(const std::string& from, const std::string& to, std::string& why) 
   fs::rename(from, to, ec);
   if (!ec) return true;
   // Another file system: copy beside the target, then rename into place.
-  std::string part = to + ".part";
+  std::string part = platform::temporaryPath(to, "part");
   bool copied = fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
   if (copied) fs::rename(part, to, ec);
   if (!copied || ec) {
@@ -72,6 +64,16 @@ bool moveFile(const std::string& from, const std::string& to, std::string& why) 
 }
 
 }  // namespace
+
+std::int64_t downloadLimit(DownloadKind kind) {
+  switch (kind) {
+    case DownloadKind::Catalogue: return std::int64_t{2} << 20;
+    case DownloadKind::DailyList: return std::int64_t{1} << 20;
+    case DownloadKind::Picture: return std::int64_t{8} << 20;
+    case DownloadKind::Package: return std::int64_t{256} << 20;
+  }
+  return std::int64_t{1} << 20;
+}
 
 struct Downloader::Impl {
   platform::Run& run;
@@ -96,8 +98,14 @@ struct Downloader::Impl {
   }
 
   void start(const std::shared_ptr<Job>& job) {
-    job->request = http().download(
-        job->address, job->destName(), job->destFolder(), [this, job](const Response& r) { finished(job, r); },
+    platform::net::Request req;
+    req.url = job->address;
+    req.saveTo = platform::net::SaveTo{job->destName(), job->destFolder()};
+    req.maxBytes = downloadLimit(job->kind);
+    if (job->kind == DownloadKind::Picture) req.checkFile = platform::pixels::imageFileProblem;
+    req.sameHostRedirects = run.use<MakerServer>().isOwnAddress(job->address);
+    job->request = http().request(
+        std::move(req), [this, job](const Response& r) { finished(job, r); },
         [this, job](RequestId, std::int64_t now, std::int64_t total) { progress(*job, now, total); });
     active[job->request] = job;
     current = job->request;
@@ -168,12 +176,13 @@ Downloader::~Downloader() {
 }
 
 void Downloader::download(const std::string& url, Folder folder, const std::string& fileName, OnComplete onComplete,
-                          OnProgress onProgress, bool unpack) {
+                          OnProgress onProgress, bool unpack, DownloadKind kind) {
   auto job = std::make_shared<Job>();
   job->url = job->address = url;
   job->target = folder;
   job->name = fileName;
   job->unpack = unpack;
+  job->kind = kind;
   job->onComplete = onComplete ? std::move(onComplete) : [](bool) {};
   job->onProgress = std::move(onProgress);
   if (folder == Folder::Resource || !platform::isSafeRelativePath(fileName) || fileName.back() == '/') {

@@ -7,6 +7,11 @@
 // before stays as it was. A failed http address is retried once over https; a failed https
 // address is not retried, since that would send it in the clear. After the last failure the
 // first failing download of the run sends one error report (tamsel.analytics.submit_error).
+//
+// Each kind of download has its own byte limit, counted while the reply arrives; a reply over
+// it fails like any other. A picture is stored only when its header shows a PNG or JPEG within
+// the platform's image limits. Redirects from the maker's server stay on its own host.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +20,12 @@
 #include "platform/run.hpp"
 
 namespace tamsel {
+
+enum class DownloadKind { Catalogue, DailyList, Picture, Package };
+
+// The most bytes a download of that kind may bring: 2 MiB for the house-ad catalogue, 1 MiB
+// for the daily list, 8 MiB for a picture and 256 MiB for a package archive.
+std::int64_t downloadLimit(DownloadKind kind);
 
 class Downloader {
  public:
@@ -32,9 +43,10 @@ class Downloader {
   // archive is deleted after a good unpack. onComplete runs exactly once, from the main loop:
   // true when the file (or the unpacked archive) is in place. A file name that would leave the
   // folder, or the read-only resource folder, answers false without any request. The request
-  // becomes the current one (see cancel()).
+  // becomes the current one (see cancel()). `kind` sets the byte limit and the check of a
+  // picture.
   void download(const std::string& url, platform::Folder folder, const std::string& fileName, OnComplete onComplete,
-                OnProgress onProgress = {}, bool unpack = false);
+                OnProgress onProgress = {}, bool unpack = false, DownloadKind kind = DownloadKind::Package);
 
   // Cancels the current request (the one started last, while it runs): nothing is stored and
   // its onComplete(false) follows from the main loop. Other downloads go on. Without a

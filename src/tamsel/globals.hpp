@@ -49,6 +49,7 @@ struct Globals {
   std::function<void()> particlesStartCallback;
   Json currentGameType;
   std::function<bool(platform::Event&)> onKeyEvent;
+  platform::ListenerId onKeyEventListener = 0;  // the runtime key listener that runs onKeyEvent
   Json levelManager;
   // A host's mode settings; the flash-card level copy reads its "type". Nothing in the game sets it.
   Json appSettings;

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cmath>
+#include <vector>
 
 #include "tamsel/device.hpp"
 #include "tamsel/logger.hpp"
@@ -77,16 +78,23 @@ std::optional<Json> Helpers::getConfig(const std::string& name) const {
 std::string Helpers::convertToString(const Json& value, const std::string& indent) {
   if (!isStructured(value)) return indent + platform::textOf(value);
   std::string out;
-  forEachEntry(value, [&](const std::string& key, const Json& v) {
-    out += indent + "[" + key + "] => ";
-    if (isStructured(v)) {
-      out += identityText(v) + " {\n" + convertToString(v, indent + std::string(key.size() + 4, ' ')) + indent + "}\n";
-    } else if (v.is_string()) {
-      out += "(string) " + quoted(v.get<std::string>()) + "\n";
-    } else {
-      out += "(" + typeName(v) + ") " + platform::textOf(v) + "\n";
-    }
-  });
+  // The indent of each depth: a nested value lines up under the text after its key.
+  std::vector<std::string> indents{indent};
+  walkEntries(
+      value,
+      [&](const std::string& key, const Json& v, int depth) {
+        indents.resize(static_cast<std::size_t>(depth) + 1);
+        out += indents.back() + "[" + key + "] => ";
+        if (isStructured(v)) {
+          out += identityText(v) + " {\n";
+          indents.push_back(indents.back() + std::string(key.size() + 4, ' '));
+        } else if (v.is_string()) {
+          out += "(string) " + quoted(v.get<std::string>()) + "\n";
+        } else {
+          out += "(" + typeName(v) + ") " + platform::textOf(v) + "\n";
+        }
+      },
+      [&](int depth) { out += indents[static_cast<std::size_t>(depth)] + "}\n"; });
   return out;
 }
 

@@ -19,22 +19,32 @@ constexpr const char* kIndent = "    ";
 // is the project's root and every other file prints as its path from there.
 constexpr const char* kEntryScripts[] = {"src/app/main.cpp", "src/app/config.cpp"};
 
-std::string listing(const Json& v, const std::string& indent) {
+// One line per entry, nested values indented under their key; built in one pass, since a
+// value from a file can be nested deeply.
+std::string listing(const Json& v) {
   std::string out;
-  forEachEntry(v, [&](const std::string& key, const Json& value) {
-    if (isStructured(value)) {
-      out += indent + "[" + key + "] => " + identityText(value) + " {\n" + listing(value, indent + kIndent) + indent +
-             "}\n";
-    } else {
-      out += indent + "[" + key + "] => (" + typeName(value) + ") " +
-             (value.is_string() ? quoted(value.get<std::string>()) : textOf(value)) + "\n";
-    }
-  });
+  auto indent = [&](int depth) {
+    for (int i = 0; i <= depth; ++i) out += kIndent;
+  };
+  walkEntries(
+      v,
+      [&](const std::string& key, const Json& value, int depth) {
+        indent(depth);
+        out += "[" + key + "] => ";
+        if (isStructured(value)) out += identityText(value) + " {\n";
+        else
+          out += "(" + typeName(value) + ") " + (value.is_string() ? quoted(value.get<std::string>()) : textOf(value)) +
+                 "\n";
+      },
+      [&](int depth) {
+        indent(depth);
+        out += "}\n";
+      });
   return out;
 }
 
 std::string valueText(const Json& v) {
-  if (isStructured(v)) return " " + identityText(v) + " {\n" + listing(v, kIndent) + "}\n";
+  if (isStructured(v)) return " " + identityText(v) + " {\n" + listing(v) + "}\n";
   return textOf(v) + " ";
 }
 

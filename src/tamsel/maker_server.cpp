@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/files.hpp"
+#include "platform/net/http.hpp"
 #include "platform/net/url.hpp"
 
 namespace tamsel {
@@ -42,6 +43,12 @@ std::optional<std::string> MakerServer::freeLevelListUrl(const std::string& pack
   if (!base_ || !platform::isPlainName(packageName)) return std::nullopt;
   std::string name = lower(packageName);
   return *base_ + "FreeLevel/" + name + "/" + name + ".json";
+}
+
+bool MakerServer::isOwnAddress(const std::string& url) const {
+  if (!base_) return false;
+  auto host = platform::net::hostOf(url);
+  return host && host == platform::net::hostOf(*base_);
 }
 
 std::optional<std::string> MakerServer::errorReportUrl() const {

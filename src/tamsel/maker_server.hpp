@@ -38,6 +38,8 @@ class MakerServer {
   // case-sensitive).
   // No value without the setting or when the package name is not a plain file name.
   std::optional<std::string> freeLevelListUrl(const std::string& packageName) const;
+  // True when the address lies on the maker's server's host (any scheme or port).
+  bool isOwnAddress(const std::string& url) const;
   // The error endpoint, submit_error.php. No value without the setting.
   std::optional<std::string> errorReportUrl() const;
 

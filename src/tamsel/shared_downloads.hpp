@@ -24,7 +24,8 @@ class SharedDownloads {
 
   // Downloads `url` into `name` of `folder` through the downloader, or, while a download into
   // that file is under way, waits for it: every waiting onComplete runs once with its result.
-  void download(const std::string& url, platform::Folder folder, const std::string& name,
+  // `kind` is the download's (see Downloader).
+  void download(const std::string& url, platform::Folder folder, const std::string& name, DownloadKind kind,
                 Downloader::OnComplete onComplete);
   // True while a download into that file is under way.
   bool pending(platform::Folder folder, const std::string& name) const;

@@ -37,6 +37,7 @@ void ToastMessage::showDialogue() {
   platform::TweenParams in;
   in.time = kSlideMs;
   in.easing = kEasing;
+  in.tag = kTweenTag;
   in.set(platform::Prop::Y, shownY_);
   transitionStash.push_back(rt.tweens().to(messageGroup, in));
   auto self = shared_from_this();
@@ -48,6 +49,7 @@ void ToastMessage::hideDialogue() {
   platform::TweenParams out;
   out.time = kSlideMs;
   out.easing = kEasing;
+  out.tag = kTweenTag;
   out.set(platform::Prop::Y, hiddenY_);
   auto self = shared_from_this();
   out.onComplete = [self](platform::DisplayObject&) { self->removeAll(); };

@@ -21,6 +21,8 @@ class ToastMessage : public std::enable_shared_from_this<ToastMessage> {
  public:
   static constexpr double kSlideMs = 500, kHideAfterMs = 2000;
   static constexpr float kFontSize = 18;
+  // The toast's own tween tag: a mode cancelling its tweens never stops a toast's slide.
+  static constexpr const char* kTweenTag = "tamsel.toast";
 
   ToastMessage(platform::Run& run, const std::string& message);
 

@@ -1,5 +1,7 @@
 #include "tamsel/value_text.hpp"
 
+#include <vector>
+
 namespace tamsel {
 
 using platform::Json;
@@ -36,6 +38,31 @@ void forEachEntry(const Json& v, const std::function<void(const std::string&, co
     for (auto it = v.begin(); it != v.end(); ++it) fn(it.key(), it.value());
   } else if (v.is_array()) {
     for (std::size_t i = 0; i < v.size(); ++i) fn(std::to_string(i + 1), v[i]);
+  }
+}
+
+void walkEntries(const Json& v, const std::function<void(const std::string&, const Json&, int)>& enter,
+                 const std::function<void(int)>& leave) {
+  struct Level {
+    Json::const_iterator it, end;
+    bool isArray;
+    std::size_t position;
+  };
+  std::vector<Level> stack;
+  if (isStructured(v)) stack.push_back({v.cbegin(), v.cend(), v.is_array(), 0});
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    int depth = static_cast<int>(stack.size()) - 1;
+    if (level.it == level.end) {
+      stack.pop_back();
+      if (depth > 0) leave(depth - 1);
+      continue;
+    }
+    std::string key = level.isArray ? std::to_string(++level.position) : level.it.key();
+    const Json& value = *level.it;
+    ++level.it;
+    enter(key, value, depth);
+    if (isStructured(value)) stack.push_back({value.cbegin(), value.cend(), value.is_array(), 0});
   }
 }
 

@@ -19,5 +19,12 @@ std::string identityText(const platform::Json& v);
 std::string quoted(const std::string& text);
 // Calls fn(key, value) for each entry: object keys as they are, array positions counted from 1.
 void forEachEntry(const platform::Json& v, const std::function<void(const std::string&, const platform::Json&)>& fn);
+// Visits every entry of v and of the structured values inside it, depth first and in order,
+// without recursion: enter(key, value, depth) for each entry (depth 0 for v's own), and
+// leave(depth) after the last entry inside a structured entry at that depth. Keys as in
+// forEachEntry.
+void walkEntries(const platform::Json& v,
+                 const std::function<void(const std::string& key, const platform::Json& value, int depth)>& enter,
+                 const std::function<void(int depth)>& leave);
 
 }  // namespace tamsel

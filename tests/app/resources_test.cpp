@@ -2,6 +2,8 @@
 // the framework reads is there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/fixture_files.hpp"
 #include "support/test_run.hpp"
 #include "tamsel/configuration/app.hpp"
@@ -21,7 +23,7 @@ TEST(GameResources, ScratchPicturesFollowTheContentList) {
   testing_support::RunFixture fx;
   auto& app = fx.run().use<App>();
   ASSERT_FALSE(app.isLegacy());
-  EXPECT_EQ(app.getEngines(), (std::vector<std::string>{"scratch"}));
+  EXPECT_EQ(app.getEngines(), (std::vector<std::string>{"scratch", "memo"}));
   Json* scratch = app.getEngineConfig("scratch");
   ASSERT_NE(scratch, nullptr);
   EXPECT_EQ((*scratch)["images"], Json::parse(R"({"level": "level.png", "thumb": "thumb.png",
@@ -36,8 +38,15 @@ TEST(GameResources, ScratchPicturesFollowTheContentList) {
   }
   Json* memo = app.getEngineConfig("memo");
   ASSERT_NE(memo, nullptr);
-  EXPECT_EQ((*memo)["active"], false);
+  EXPECT_EQ((*memo)["active"], true);
   EXPECT_GE((*memo)["objects"].size(), 2u);
+  // Every picture the memory game shows is there.
+  const std::string root = PELLOMAR_RESOURCE_DIR;
+  for (auto& object : (*memo)["objects"]) {
+    std::string image = (*memo)["paths"]["objects"].get<std::string>() + object["image"].get<std::string>();
+    EXPECT_TRUE(std::filesystem::exists(root + "/" + image)) << image;
+  }
+  EXPECT_TRUE(std::filesystem::exists(root + "/" + (*memo)["paths"]["base"].get<std::string>() + "/cards.png"));
 }
 
 TEST(GameResources, EveryBlockTheFrameworkReadsIsThere) {

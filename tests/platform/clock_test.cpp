@@ -93,7 +93,7 @@ TEST_F(ClockTest, FromTweensStartAtTheGivenValues) {
   EXPECT_FLOAT_EQ(r->alpha, 1);
 }
 
-TEST_F(ClockTest, CancelStopsTweensByHandleObjectTagAndAll) {
+TEST_F(ClockTest, CancelStopsTweensByHandleObjectAndTag) {
   auto& st = rt().display().stage();
   auto a = newRect(&st, 0, 0, 10, 10), b = newRect(&st, 0, 0, 10, 10), c = newRect(&st, 0, 0, 10, 10);
   TweenParams p;
@@ -110,9 +110,15 @@ TEST_F(ClockTest, CancelStopsTweensByHandleObjectTagAndAll) {
   EXPECT_FLOAT_EQ(a->y, 0);
   EXPECT_FLOAT_EQ(b->y, 0);
   EXPECT_FLOAT_EQ(c->y, 0);
-  rt().tweens().to(a, p);
+  // An owner cancels only its own tag; untagged tweens belong to no owner.
+  platform::TaggedTweens owner(rt().tweens(), "t");
+  p.tag.clear();
+  owner.to(a, p);
   rt().tweens().to(b, p);
-  EXPECT_EQ(rt().tweens().cancelAll(), 2);
+  EXPECT_EQ(owner.cancel(), 1);
+  EXPECT_EQ(rt().tweens().cancelTag(""), 0);
+  EXPECT_EQ(rt().tweens().size(), 1u);
+  EXPECT_THROW(platform::TaggedTweens(rt().tweens(), ""), std::invalid_argument);
 }
 
 TEST_F(ClockTest, RemovingAnObjectEndsItsTweensWithoutCompletion) {

@@ -76,6 +76,28 @@ TEST(Text, MeasuresWrapsAndToleratesSizeZero) {
   EXPECT_GT(t.width(), 0);  // falls back to the system font
 }
 
+TEST(Text, EachFontFileIsReadOnceAndFewSizesStayOpen) {
+  // Descriptors the process holds open on font files.
+  auto openFontFiles = [] {
+    int n = 0;
+    for (auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      auto target = std::filesystem::read_symlink(fd.path(), ec).string();
+      n += !ec && target.size() > 4 && target.compare(target.size() - 4, 4, ".ttf") == 0;
+    }
+    return n;
+  };
+  const std::string font = std::string(PELLOMAR_RESOURCE_DIR) + "/tamsel/fonts/Kreon-Regular.ttf";
+  std::vector<float> widths;
+  for (int size = 1; size <= 80; ++size) widths.push_back(measureText(font, static_cast<float>(size), "Pellomar").width);
+  EXPECT_EQ(openFontFiles(), 0);
+  EXPECT_LE(openFontFaces(), kMaxFontFaces);
+  // The sizes that were let go measure the same when they come back.
+  for (int size = 1; size <= 80; ++size)
+    EXPECT_EQ(measureText(font, static_cast<float>(size), "Pellomar").width, widths[size - 1]) << size;
+  EXPECT_GT(widths[79], 5 * widths[9]);
+}
+
 struct RenderTest : ::testing::Test {
   RunFixture f;
 };

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/files.hpp"
+#include "platform/run.hpp"
+#include "support/fixture_files.hpp"
 #include "support/test_run.hpp"
 
 using namespace platform;
@@ -56,4 +62,29 @@ TEST(Files, NamesFromOutsideMustStayInsideTheirFolder) {
     EXPECT_EQ(isSafeRelativePath(c.name), c.safe) << c.name;
     EXPECT_EQ(isPlainName(c.name), c.plain) << c.name;
   }
+}
+
+TEST(Files, AStartRemovesTheTemporariesOfProcessesThatAreGone) {
+  testing_support::TempDir dir;
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string g = std::to_string(gone), running = std::to_string(::getppid());
+  const std::vector<std::pair<std::string, bool>> files = {
+      {"Documents/state.json.tmp" + g + "_3", true},
+      {"ApplicationSupport/creatives/1x1/a.png.part" + g + "_0", true},
+      {"tmp/house.json.part" + g + "_12", true},
+      {"Caches/x.json.tmp" + running + "_1", false},  // its process still runs
+      {"Documents/state.json", false},
+      {"Documents/notes.tmp", false},
+      {"Documents/pack/readme.part", false},
+      {"Documents/a.tmp" + g + "_x", false},
+      {"Documents/a.tmp" + g + "_1.png", false},
+      {"outside.json.tmp" + g + "_1", false},  // not in a data folder
+  };
+  for (const auto& [name, stale] : files) testing_support::writeText(dir.path() + "/" + name, "x");
+  auto run = testing_support::makeRun(dir.path());
+  for (const auto& [name, stale] : files) EXPECT_EQ(std::filesystem::exists(dir.path() + "/" + name), !stale) << name;
+  EXPECT_TRUE(testing_support::printed(run->runtime(), "removed 3 temporary files"));
 }

@@ -159,6 +159,9 @@ TEST_F(ImageSheetTest, BadRecordsAndMissingImagesAreRefusedWithAReason) {
       {"one side", "stripes.png", with([](Json& r) { r.erase("sheetContentHeight"); }), "one side"},
       {"too many", "stripes.png", Json{{"width", 16}, {"height", 16}, {"numFrames", 9}}, "fewer than 9"},
       {"uniform count", "stripes.png", Json{{"width", 16}, {"height", 16}, {"numFrames", 2.5}}, "count"},
+      {"huge count", "stripes.png", Json{{"width", 16}, {"height", 16}, {"numFrames", 3e9}}, "count is over"},
+      {"tiny frames", "stripes.png", Json{{"width", 1e-30}, {"height", 1e-30}, {"numFrames", 70000}}, "count is over"},
+      {"beyond floats", "stripes.png", with([](Json& r) { r["frames"][0]["width"] = 1e300; }), "bad \"width\""},
   };
   for (auto& c : cases) {
     std::string err;

@@ -20,7 +20,7 @@ Level* chooser(Scenario& s) {
 TEST(PictureChooser, ThePlayButtonOpensTheChooserWhoseBackButtonReturnsToTheMenu) {
   Scenario s;
   Script script;
-  script.tap(kTapPlay, 160, 370).dump(kTapPlay + 300, "chooser.json").tap(kTapPlay + 500, 45, 45);
+  script.tapPlay(kTapPlay).dump(kTapPlay + 300, "chooser.json").tap(kTapPlay + 500, 45, 45);
   script.dump(kTapPlay + 800, "menu.json").quit(kTapPlay + 900);
   s.play(script.text);
   auto scenes = s.scenes();
@@ -40,18 +40,18 @@ TEST(PictureChooser, ThePlayButtonOpensTheChooserWhoseBackButtonReturnsToTheMenu
   EXPECT_NEAR(centre(*third).first - centre(*first).first, 285, 0.5);
   // No game was started, and the menu was removed once the chooser was shown.
   EXPECT_FALSE(platform::truthy(s.run().use<tamsel::configuration::State>().get("has_started_game")));
-  EXPECT_FALSE(find(tree, "playButton"));
+  EXPECT_FALSE(hasWayIn(tree));
   // The selection sound with the back button's click, and the menu's own state afresh.
   bool selected = false;
   for (auto& [file, at] : s.started()) selected |= file == Level::kSelectSound;
   EXPECT_TRUE(selected);
-  EXPECT_TRUE(find(s.dump("menu.json"), "playButton"));
+  EXPECT_TRUE(hasWayIn(s.dump("menu.json")));
 }
 
 TEST(PictureChooser, HomeReturnsToTheGridScrolledBackToWhereThePictureWasChosen) {
   Scenario s;
   Script script;
-  script.tap(kTapPlay, 160, 370);
+  script.tapPlay(kTapPlay);
   // A sideways drag from a thumbnail hands the touch to the grid, which scrolls and glides.
   script.touch(3400, "began", 200, 140).touch(3417, "moved", 185, 140).touch(3434, "moved", 100, 140);
   script.touch(3451, "moved", 20, 140).touch(3468, "ended", 20, 140);
@@ -95,7 +95,7 @@ TEST(PictureChooser, HomeReturnsToTheGridScrolledBackToWhereThePictureWasChosen)
 TEST(PictureChooser, BackTwiceQuicklyLeavesTheProgramAndSlowlyShowsTheHintAgain) {
   Scenario slow;
   Script script;
-  script.tap(kTapPlay, 160, 370);
+  script.tapPlay(kTapPlay);
   script.line({{"at", 3400}, {"key", "back"}, {"phase", "down"}}).dump(3800, "hint.json");
   script.line({{"at", 4400}, {"key", "back"}, {"phase", "down"}}).dump(6500, "hidden.json").quit(6600);
   slow.play(script.text);
@@ -111,7 +111,7 @@ TEST(PictureChooser, BackTwiceQuicklyLeavesTheProgramAndSlowlyShowsTheHintAgain)
 
   Scenario quick;
   Script twice;
-  twice.tap(kTapPlay, 160, 370);
+  twice.tapPlay(kTapPlay);
   twice.line({{"at", 3400}, {"key", "back"}, {"phase", "down"}});
   twice.line({{"at", 3900}, {"key", "back"}, {"phase", "down"}}).quit(6000);
   quick.play(twice.text);
@@ -132,7 +132,7 @@ TEST(PictureChooser, TheHouseAdStandsInItsOwnColumnAndInterstitialsWaitForAStart
   nettest::stepFor(s.rt(), 0.3);
 
   Script script;
-  script.tap(kTapPlay, 160, 370).dump(kTapPlay + 1700, "chooser.json").tap(kTapPlay + 1800, 160, 285);
+  script.tapPlay(kTapPlay).dump(kTapPlay + 1700, "chooser.json").tap(kTapPlay + 1800, 160, 285);
   // The grid dragged back to its start, a picture, and after it the chooser again once the
   // interstitial pacing allows one.
   script.touch(5000, "began", 100, 285).touch(5017, "moved", 115, 285).touch(5034, "moved", 300, 285);
@@ -179,7 +179,7 @@ TEST(PictureChooser, AFingerThatMovesEightUnitsChoosesAndOneThatMovesTwelveScrol
     SCOPED_TRACE(moved);
     Scenario s;
     Script script;
-    script.tap(kTapPlay, 160, 370);
+    script.tapPlay(kTapPlay);
     script.touch(3500, "began", 150, 140).touch(3517, "moved", 150 - moved, 140).touch(3534, "ended", 150 - moved, 140);
     script.quit(4500);
     s.play(script.text);

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "platform/display/shapes.hpp"
 #include "scenario.hpp"
 #include "tamsel/net_support.hpp"
@@ -13,17 +10,12 @@ using namespace scenario;
 namespace {
 
 // The game's resources with a configuration in which a second mode, one without a scene yet,
-// is active beside the scratch game.
+// is active beside the scratch game (and the memory game is off).
 std::string resourcesWithJigsaw(const std::string& dir) {
-  namespace fs = std::filesystem;
-  for (auto& entry : fs::directory_iterator(PELLOMAR_RESOURCE_DIR))
-    if (entry.path().filename() != "configuration")
-      fs::create_symlink(entry.path(), fs::path(dir) / entry.path().filename());
-  auto config = *platform::parseJson(*platform::readFileBytes(std::string(PELLOMAR_RESOURCE_DIR) + "/configuration/app.json"));
-  config["engines"].push_back({{"engineType", "jigsaw"}, {"active", true}});
-  fs::create_directories(fs::path(dir) / "configuration");
-  std::ofstream(fs::path(dir) / "configuration" / "app.json") << config.dump(2);
-  return dir;
+  return resourcesWithApp(dir, [](platform::Json& config) {
+    scratchOnly(config);
+    config["engines"].push_back({{"engineType", "jigsaw"}, {"active", true}});
+  });
 }
 
 void defineJigsawIcon(platform::Run& run) {

@@ -1,5 +1,5 @@
 #pragma once
-// The scratch game's way through the program, for scenario scripts: the menu's play button,
+// The scratch game's way through the program, for scenario scripts: the menu's way into the game,
 // a picture of the chooser, and strokes over the picture's 10 x 10 progress cells.
 #include <string>
 #include <utility>
@@ -12,9 +12,10 @@ namespace scenario {
 // When the menu's play button is tapped and when the first picture of the chooser is.
 constexpr double kTapPlay = 3000, kTapPicture = 3600, kInGame = 3700;
 
-// The play button (after its slide) and picture 1 of the chooser, on the phone profile.
+// The way into the scratch game (after the menu's slide) and picture 1 of the chooser, on the
+// phone profile.
 inline Script& enterGame(Script& s, float pictureX = 80, float pictureY = 140) {
-  s.tap(kTapPlay, 160, 370);
+  s.tapPlay(kTapPlay);
   s.tap(kTapPicture, pictureX, pictureY);
   return s;
 }

@@ -127,7 +127,7 @@ TEST(ScratchGame, ArrowsLeadToTheNeighboursAndStopAtTheListsEnds) {
   // The last picture: the chooser scrolled to its end, the last thumbnail chosen.
   auto lastTile = [&] {
     Script probe;
-    probe.tap(kTapPlay, 160, 370).dump(kTapPlay + 1700, "chooser.json").quit(kTapPlay + 1800);
+    probe.tapPlay(kTapPlay).dump(kTapPlay + 1700, "chooser.json").quit(kTapPlay + 1800);
     s.play(probe.text, [](platform::Run& run) {
       auto& globals = run.use<tamsel::Globals>();
       globals.scrollPositionX = -1e6;  // beyond the grid: kept within it
@@ -140,7 +140,7 @@ TEST(ScratchGame, ArrowsLeadToTheNeighboursAndStopAtTheListsEnds) {
   ASSERT_GT(lastTile.first, 0);
   ASSERT_LT(lastTile.first, 320);
   Script last;
-  last.tap(kTapPlay, 160, 370).tap(kTapPlay + 1700, lastTile.first, lastTile.second - 40);
+  last.tapPlay(kTapPlay).tap(kTapPlay + 1700, lastTile.first, lastTile.second - 40);
   last.key(5500, "f").dump(9900, "last.json").quit(10000);
   s.play(last.text, [](platform::Run& run) {
     auto& globals = run.use<tamsel::Globals>();

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "app/runner.hpp"
 #include "platform/display/shapes.hpp"
@@ -125,12 +131,29 @@ TEST(HeadlessRunner, AnUnhandledBackQuitsWhereTheSystemWould) {
 }
 
 TEST(HeadlessRunner, BadScriptsNameTheirLine) {
-  try {
-    app::parseScript("{\"at\": 0}\n{\"touch\": \"began\"}\n");
-    FAIL();
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos);
+  const char* bad[] = {
+      R"({"touch": "began"})",
+      R"({"at": 5, "shot": "../outside.png"})",
+      R"({"at": 5, "shot": "/tmp/outside.png"})",
+      R"({"at": 5, "dump": "shots/../../outside.json"})",
+      R"({"at": 5, "dump": 7})",
+      R"({"at": 5, "touch": "began", "id": 1e300})",
+      R"({"at": 5, "touch": "began", "id": 2.5})",
+      R"({"at": 5, "touch": 1})",
+      R"({"at": 5, "tap": [1]})",
+      R"({"at": 5, "resize": [3e9, 480]})",
+      R"({"at": 5, "resize": [320, 0]})",
+      R"({"at": 5, "resize": [320]})",
+  };
+  for (const char* line : bad) {
+    try {
+      app::parseScript(std::string("{\"at\": 0}\n") + line + "\n");
+      ADD_FAILURE() << "accepted: " << line;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+    }
   }
+  EXPECT_EQ(app::parseScript(R"({"at": 5, "shot": "shots/menu.png", "id": 3.0})").size(), 1u);
 }
 
 TEST(HeadlessRunner, UnknownWordsInAScriptAreNamedAndReachNoListener) {
@@ -153,6 +176,50 @@ TEST(HeadlessRunner, UnknownWordsInAScriptAreNamedAndReachNoListener) {
   EXPECT_EQ(lines, (std::vector<std::string>{"script: unknown touch phase 'begun'", "script: unknown key phase 'pressed'",
                                              "script: unknown system event 'hibernate'"}));
   EXPECT_EQ(heard, 1) << "only the run's own applicationExit";
+}
+
+TEST(HeadlessRunner, TheProgramStopsCleanlyWhenItIsAskedToEnd) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    std::string script = dir.path() + "/s.jsonl";
+    std::ofstream(script) << "{\"at\": 100, \"shot\": \"a.png\"}\n{\"at\": 1e12, \"quit\": true}\n";
+    std::string out = dir.path() + "/out", data = dir.path() + "/data";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      std::freopen("/dev/null", "w", stdout);
+      std::freopen("/dev/null", "w", stderr);
+      ::execl(PELLOMAR_BINARY, PELLOMAR_BINARY, "--headless", "--script", script.c_str(), "--out", out.c_str(),
+              "--data", data.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Once the first shot is written the run is well under way.
+    auto until = [](const std::function<bool()>& done, double seconds) {
+      auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+      while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      return false;
+    };
+    bool started = until([&] { return std::filesystem::exists(out + "/a.png"); }, 60);
+    ::kill(pid, signal);
+    int status = 0;
+    bool ended = until([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 30);
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(ended) << "the run went on after the signal";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    bool exited = false;
+    for (auto& e : readLines(out + "/events.jsonl")) exited = exited || e["type"] == "applicationExit";
+    EXPECT_TRUE(exited);
+    EXPECT_TRUE(std::filesystem::exists(data + "/ApplicationSupport/state.json")) << "the exit saved the state";
+  }
 }
 
 TEST(HeadlessRunner, TheProgramRunsAScriptAndWritesItsEvents) {

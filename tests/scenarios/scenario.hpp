@@ -2,6 +2,7 @@
 // Scenario tests: the whole game started as the program starts it (config, then main) in a
 // headless run on the virtual clock, driven by a script of timed input, with the display tree
 // dumps and events.jsonl read back afterwards.
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -38,6 +39,29 @@ inline std::pair<float, float> centre(const Json& node) {
   return {(b[0].get<float>() + b[2].get<float>()) / 2, (b[1].get<float>() + b[3].get<float>()) / 2};
 }
 
+// Fills `dir` with links to the game's resources and a configuration/app.json of its own: the
+// game's, changed by `edit`. Answers dir, for RunOptions::resourceDir.
+inline std::string resourcesWithApp(const std::string& dir, const std::function<void(Json&)>& edit) {
+  namespace fs = std::filesystem;
+  for (auto& entry : fs::directory_iterator(PELLOMAR_RESOURCE_DIR))
+    if (entry.path().filename() != "configuration")
+      fs::create_symlink(entry.path(), fs::path(dir) / entry.path().filename());
+  auto config = *platform::parseJson(*platform::readFileBytes(std::string(PELLOMAR_RESOURCE_DIR) + "/configuration/app.json"));
+  edit(config);
+  fs::create_directories(fs::path(dir) / "configuration");
+  std::ofstream(fs::path(dir) / "configuration" / "app.json") << config.dump(2);
+  return dir;
+}
+
+// The game's configuration with only the scratch game active: the menu's single play button.
+inline void scratchOnly(Json& config) {
+  for (auto& engine : config["engines"])
+    if (engine.value("engineType", "") != "scratch") engine["active"] = false;
+}
+
+// Whether a dump of the menu shows a way into the scratch game.
+inline bool hasWayIn(const Json& tree) { return find(tree, "playButton") || find(tree, "engine_scratch"); }
+
 // Lines of a script, built step by step at increasing times (ms).
 struct Script {
   std::string text;
@@ -46,6 +70,10 @@ struct Script {
     return *this;
   }
   Script& tap(double at, float x, float y) { return line({{"at", at}, {"tap", {x, y}}}); }
+  // A tap on the centre of the first object on screen with one of these names.
+  Script& tapOn(double at, const std::vector<std::string>& names) { return line({{"at", at}, {"tapOn", names}}); }
+  // The way into the scratch game: the menu's play button or, with the game-mode row, its tile.
+  Script& tapPlay(double at) { return tapOn(at, {"playButton", "engine_scratch"}); }
   Script& touch(double at, const std::string& phase, float x, float y, int id = 7) {
     return line({{"at", at}, {"touch", phase}, {"id", id}, {"x", x}, {"y", y}});
   }

@@ -27,7 +27,10 @@ std::vector<platform::Json> readEvents(const std::string& path, const std::strin
 }  // namespace
 
 TEST(StartUp, TheSimulatorPretendsToBeGoogleAndOpensTheMenuWithMusic) {
-  Scenario s;
+  testing_support::TempDir resources;
+  testing_support::RunOptions o;
+  o.resourceDir = scenario::resourcesWithApp(resources.path(), scenario::scratchOnly);
+  Scenario s(o);
   s.play(R"(
 {"at": 3000, "dump": "menu.json"}
 {"at": 3100, "key": "x", "phase": "down"}
@@ -145,7 +148,7 @@ TEST(StartUp, ADeviceShowsTheSplashThenTheMenuAndIgnoresTheBackKey) {
   EXPECT_EQ((*fade)["children"].size(), 2u);
   auto menu = *platform::parseJson(*platform::readFileBytes(out + "/menu.json"));
   EXPECT_FALSE(find(menu, "fade"));  // the splash was removed once the menu was shown
-  EXPECT_TRUE(find(menu, "playButton"));
+  EXPECT_TRUE(scenario::hasWayIn(menu));
   EXPECT_TRUE(std::filesystem::exists(out + "/splash.png"));
 }
 
@@ -219,7 +222,7 @@ TEST(StartUp, TheRatingPromptOpensOnEveryFourthLaunchUntilTheGameIsRated) {
 
   // Launch 4: the prompt, closed; entering the menu again in the same run shows it no more.
   scenario::Script fourth;
-  fourth.dump(1400, "menu.json").tap(3000, 160, 370).tap(3500, 45, 45).dump(4300, "again.json").quit(4400);
+  fourth.dump(1400, "menu.json").tapPlay(3000).tap(3500, 45, 45).dump(4300, "again.json").quit(4400);
   s.play(fourth.text, [](platform::Run& run) { tapWhenShown(run, "CloseButton", 1500); });
   EXPECT_EQ(state().get("numLaunch"), 4);
   EXPECT_TRUE(find(s.dump("menu.json"), "RateButton"));

@@ -29,6 +29,7 @@ std::unique_ptr<platform::Run> makeRun(const std::string& dataDir, const RunOpti
   ro.settings = o.settings;
   ro.seed = o.seed;
   ro.epochStart = o.epochStart;
+  ro.startScene = o.startScene;
   return std::make_unique<platform::Run>(ro);
 }
 

@@ -159,4 +159,15 @@ TEST_F(PackageHandlerTest, WithoutTheResourceListTheSavedListIsKept) {
   EXPECT_EQ(savedText(), saved);
 }
 
+TEST_F(PackageHandlerTest, ASavedListNestedTooDeepCountsAsBroken) {
+  bundled({{{"id", "A"}, {"bundled", true}}});
+  remote(Json::object());
+  start();
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  testing_support::writeText(fx->rt().files().folderPath(Folder::ApplicationSupport) + "/packages.json",
+                             R"([{"id": "X", "downloaded": true, "deep": )" + deep + "}]");
+  restart();
+  EXPECT_EQ(ids(), (std::vector<std::string>{"A"}));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/pixels/bitmap.hpp"
 #include "support/fixture_files.hpp"
 #include "tamsel/logger.hpp"
 #include "tamsel/net_support.hpp"
@@ -11,6 +12,7 @@
 namespace fs = std::filesystem;
 using platform::Folder;
 using tamsel::Downloader;
+using tamsel::DownloadKind;
 
 namespace {
 
@@ -91,10 +93,10 @@ TEST_F(DownloaderTest, AFailedStatusStoresNothingKeepsTheOldFileAndIsRetriedOver
     EXPECT_EQ(testing_support::readText(path(Folder::Documents, "cache/a.bin")), "old bytes");
     auto left = std::distance(fs::directory_iterator(path(Folder::Documents, "cache")), fs::directory_iterator());
     EXPECT_EQ(left, 1) << "a partial file was left behind";
-    // The retry upgrades every "http" of the address, the scheme included.
+    // The retry upgrades the scheme and leaves the "http" in the path alone.
     std::string port = std::to_string(server->port());
     EXPECT_EQ(requestedUrls(), (std::vector<std::string>{"http://127.0.0.1:" + port + "/http-files/a.bin",
-                                                         "https://127.0.0.1:" + port + "/https-files/a.bin"}));
+                                                         "https://127.0.0.1:" + port + "/http-files/a.bin"}));
     EXPECT_TRUE(printed("Network error - download failed: "));
     EXPECT_TRUE(printed("DOWNLOAD FAILED"));
     auto reports = server->records("errors.jsonl");
@@ -207,6 +209,57 @@ TEST_F(DownloaderTest, ATargetOutsideItsFolderMakesNoRequest) {
   }
   EXPECT_TRUE(requestedUrls().empty());
   EXPECT_FALSE(fs::exists(path(Folder::Documents, "../a.bin")));
+}
+
+TEST_F(DownloaderTest, EachKindStopsAtItsLimitAndAPictureMustBeOneThatCanBeDecoded) {
+  std::string big = nettest::patternBytes(3 << 20);
+  serve("files/3mb.bin", big);
+  ASSERT_TRUE(platform::pixels::savePng(platform::pixels::Bitmap(3, 3, {9, 9, 9, 255}), root.path() + "/files/pic.png"));
+  std::string picture = testing_support::readText(root.path() + "/files/pic.png");
+  serve("files/text.png", "<html>no picture here</html>");
+  fs::copy_file(std::string(PELLOMAR_TEST_DIR) + "/fixtures/images/declares-20000x20000.png", root.path() + "/files/huge.png");
+  start({"--endless", "/files/endless.bin"});
+  struct Case {
+    const char* what;
+    const char* path;
+    DownloadKind kind;
+    const std::string* stored;  // nullptr: refused
+  } cases[] = {
+      {"a catalogue over its limit", "files/3mb.bin", DownloadKind::Catalogue, nullptr},
+      {"a package of that size", "files/3mb.bin", DownloadKind::Package, &big},
+      {"an endless daily list", "files/endless.bin", DownloadKind::DailyList, nullptr},
+      {"an endless picture", "files/endless.bin", DownloadKind::Picture, nullptr},
+      {"a picture", "files/pic.png", DownloadKind::Picture, &picture},
+      {"a picture too large to decode", "files/huge.png", DownloadKind::Picture, nullptr},
+      {"a picture that is none", "files/text.png", DownloadKind::Picture, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::writeText(path(Folder::Caches, "cache/file"), "old bytes");
+    Outcome out;
+    downloader().download(server->url(c.path), Folder::Caches, "cache/file", out.done(), {}, false, c.kind);
+    ASSERT_TRUE(nettest::stepUntil(rt(), [&] { return out.calls > 0; }));
+    EXPECT_EQ(out.success, c.stored != nullptr);
+    EXPECT_EQ(testing_support::readText(path(Folder::Caches, "cache/file")), c.stored ? *c.stored : "old bytes");
+    auto left = std::distance(fs::directory_iterator(path(Folder::Caches, "cache")), fs::directory_iterator());
+    EXPECT_EQ(left, 1) << "a partial file was left behind";
+  }
+}
+
+TEST_F(DownloaderTest, RedirectsFromTheMakersServerStayOnItsHost) {
+  serve("files/a.bin", "bytes");
+  start({"--redirect", "/away.bin=http://localhost:{{PORT}}/files/a.bin", "--redirect",
+         "/back.bin=http://127.0.0.1:{{PORT}}/files/a.bin"});
+  const std::string elsewhere = "http://localhost:" + std::to_string(server->port()) + "/back.bin";
+  Outcome fromMaker, fromElsewhere;
+  downloader().download(server->url("away.bin"), Folder::Documents, "maker.bin", fromMaker.done());
+  downloader().download(elsewhere, Folder::Documents, "other.bin", fromElsewhere.done());
+  ASSERT_TRUE(nettest::stepUntil(rt(), [&] { return fromMaker.calls && fromElsewhere.calls; }));
+  EXPECT_FALSE(fromMaker.success);
+  EXPECT_TRUE(printed("redirect refused"));
+  EXPECT_FALSE(fs::exists(path(Folder::Documents, "maker.bin")));
+  EXPECT_TRUE(fromElsewhere.success) << "another server may send us to another host";
+  EXPECT_EQ(testing_support::readText(path(Folder::Documents, "other.bin")), "bytes");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
 #include "support/test_run.hpp"
 #include "tamsel/globals.hpp"
@@ -121,4 +122,21 @@ TEST_F(ToastTest, ReducedBandWhenAsked) {
   EXPECT_FLOAT_EQ(t->bg->height(), display().contentHeight() * 0.10f);
   EXPECT_FLOAT_EQ(t->messageGroup->y, display().screenOriginY());  // built hidden, nothing started
   EXPECT_TRUE(t->transitionStash.empty());
+}
+
+TEST_F(ToastTest, LeavesTheScreenWhileAModeCancelsItsOwnTweens) {
+  platform::TaggedTweens mode(f.rt().tweens(), "scenes.gallery.test");
+  auto square = platform::newRect(&display().stage(), 0, 0, 10, 10);
+  auto t = toast().show("Saved");
+  until(2250);  // the toast is sliding out
+  platform::TweenParams spin;
+  spin.time = 1000;
+  spin.set(platform::Prop::Rotation, 90);
+  mode.to(square, spin);
+  // A mode's clean-up cancels everything it owns, in the middle of the toast's slide.
+  EXPECT_EQ(mode.cancel(), 1);
+  EXPECT_EQ(f.rt().tweens().cancelTag(""), 0);
+  until(2600);
+  EXPECT_FALSE(onStage(*t));
+  EXPECT_FLOAT_EQ(square->rotation, 0);
 }

@@ -23,8 +23,20 @@ def hi_name(path):
     return stem + "@2x" + ext
 
 
+def is_mask(rel):
+    return "mask" in os.path.basename(rel).lower()
+
+
+def _check_twin(rel, high):
+    # The game scales a mask into its object's units and never looks for a twin, so a mask
+    # written at 2x would only mislead.
+    if high and is_mask(rel):
+        raise ValueError("a mask has no @2x twin: " + rel)
+
+
 def save(root, rel, draw, w, h, quality=(70, 95), high=True, post=None):
     """Draws `draw` at w x h units; writes rel (1x) and, when `high`, its @2x twin under root."""
+    _check_twin(rel, high)
     big = render(draw, w, h)
     if post:
         big = post(big)
@@ -36,9 +48,15 @@ def save(root, rel, draw, w, h, quality=(70, 95), high=True, post=None):
 
 def save_image(root, rel, big, w, h, quality=(70, 95), high=True):
     """Writes an already rendered @2x image and its 1x reduction."""
+    _check_twin(rel, high)
     if high:
         _write(big, os.path.join(root, hi_name(rel)), quality)
     _write(big.resize((w, h), Image.LANCZOS), os.path.join(root, rel), quality)
+
+
+def save_mask(root, rel, draw, w, h):
+    """Draws a mask at w x h units and writes that one file, at one pixel per unit."""
+    save(root, rel, draw, w, h, quality=None, high=False)
 
 
 def _write(img, path, quality):

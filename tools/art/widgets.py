@@ -74,7 +74,7 @@ def fit_size(text, size, width):
 
 
 def ribbon(art, cx, cy, width, height, text, colour="orange", text_size=34):
-    """A title banner with folded tails, its text in white."""
+    """A title banner with folded tails, its text (when given) in white."""
     tail_w, drop, tail_h = height * 0.62, height * 0.26, height * 0.78
     tails = []
     for side in (-1, 1):
@@ -93,8 +93,9 @@ def ribbon(art, cx, cy, width, height, text, colour="orange", text_size=34):
                        height * 0.3))
     art.shadow(band, OUTLINE_W, dy=5, radius=4, opacity=0.3)
     art.sticker(band, colour, outline=OUTLINE_W, lip=height * 0.12, gloss=0.3)
-    size = fit_size(text, text_size, width - 30)
-    label(art, text, size, cx, cy - height * 0.04, shadow=False)
+    if text:
+        size = fit_size(text, text_size, width - 30)
+        label(art, text, size, cx, cy - height * 0.04, shadow=False)
 
 
 def round_button(art, cx, cy, r, colour, symbol_shape, symbol_scale=1.0):

@@ -195,6 +195,12 @@ def house_variants(base):
     return v
 
 
+def deep_catalogue(base):
+    """A catalogue that is good but for one member nested 100 levels deep."""
+    text = json.dumps(base, indent=2)
+    return text[:-2] + ',\n  "notes": ' + "[" * 100 + "]" * 100 + "\n}\n"
+
+
 def draw_daily():
     folder = "FreeLevel/%s/" % GAME.lower()
     entries = []
@@ -249,6 +255,7 @@ def main():
     text = json.dumps(base, indent=2)
     write_text("variants/truncated.json", text[: len(text) // 2])
     write_text("variants/not-object.json", '["general", "apps", "graphics", "links"]\n')
+    write_text("variants/deep.json", deep_catalogue(base))
     write_text("variants/html-error.json",
                "<html><head><title>502 Bad Gateway</title></head>"
                "<body><h1>Bad Gateway</h1></body></html>\n")

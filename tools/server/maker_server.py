@@ -19,11 +19,16 @@ Test knobs, per path (the path without its query; "*" matches every path), from 
 line or from a JSON knobs file that is read again whenever it changes:
   {"status": {"/a.bin": 500}, "delay": {"/slow.bin": 5.0},
    "garbage": ["/house.php"], "truncate": ["/big.bin"],
-   "serve": {"/house.php": "variants/changed.json"}}
+   "serve": {"/house.php": "variants/changed.json"},
+   "redirect": {"/a.png": "http://localhost:{{PORT}}/b.png"}, "endless": ["/big.bin"],
+   "pad": {"/house.php": 3000000}}
 status answers that code (with a short body), delay waits that many seconds before answering,
 garbage answers 200 with bytes that are not what was asked for, truncate promises the whole file
 and closes the connection half-way, serve answers the path with another fixture file (relative
-to the root; for /house.php the catalogue file, with its platform twin and "{{BASE}}" as usual).
+to the root; for /house.php the catalogue file, with its platform twin and "{{BASE}}" as usual),
+redirect answers 302 to that address ("{{PORT}}" becomes this server's port), endless answers 200
+without a length and sends blanks until the client hangs up, pad adds that many blanks to a 200
+reply's body (a JSON file stays valid).
 
 The first line on stdout is the port (useful with --port 0).
 """
@@ -131,6 +136,7 @@ class Handler(BaseHTTPRequestHandler):
             "method": method, "path": path, "query": parts.query, "time": time.time()})
 
         knobs = self.server.knobs
+        self.pad = int(knobs.lookup("pad", path) or 0)
         delay = knobs.lookup("delay", path)
         if delay:
             time.sleep(float(delay))
@@ -139,6 +145,11 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(int(status), b"status set by a test knob\n", "text/plain")
         if knobs.lookup("garbage", path):
             return self.reply(200, GARBAGE, "application/octet-stream")
+        redirect = knobs.lookup("redirect", path)
+        if redirect:
+            return self.redirect(redirect.replace("{{PORT}}", str(self.server.server_address[1])))
+        if knobs.lookup("endless", path):
+            return self.endless()
 
         served = knobs.lookup("serve", path)
         if path == "/house.php" and method == "GET":
@@ -241,7 +252,32 @@ class Handler(BaseHTTPRequestHandler):
             return None
         return self.reply(200, data, ctype)
 
+    def redirect(self, target):
+        try:
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True
+
+    def endless(self):
+        self.close_connection = True
+        block = b" " * 65536
+        give_up = time.time() + 60
+        try:
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            while time.time() < give_up:
+                self.wfile.write(block)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def reply(self, status, data, ctype):
+        if status == 200 and getattr(self, "pad", 0):
+            data = data + b" " * self.pad
         try:
             self.send_response(status)
             self.send_header("Content-Type", ctype)
@@ -278,12 +314,18 @@ def main():
                     type=lambda s: path_value(s, str),
                     help="answer PATH with FILE (relative to the root), e.g. "
                          "/house.php=variants/changed.json")
+    ap.add_argument("--redirect", action="append", default=[], metavar="PATH=URL",
+                    type=lambda s: path_value(s, str))
+    ap.add_argument("--endless", action="append", default=[], metavar="PATH")
+    ap.add_argument("--pad", action="append", default=[], metavar="PATH=BYTES",
+                    type=lambda s: path_value(s, int))
     ap.add_argument("--verbose", action="store_true", help="log each request on stderr")
     args = ap.parse_args()
 
     fixed = {"status": dict(args.status), "delay": dict(args.delay),
              "garbage": list(args.garbage), "truncate": list(args.truncate),
-             "serve": dict(args.serve)}
+             "serve": dict(args.serve), "redirect": dict(args.redirect),
+             "endless": list(args.endless), "pad": dict(args.pad)}
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.root = os.path.realpath(args.root)

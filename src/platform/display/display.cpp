@@ -52,17 +52,27 @@ TexturePtr Display::loadTexture(const std::string& name, Folder folder, bool* hi
   for (int i = 0; i < n; ++i) {
     auto path = files_.pathForFile(candidates[i], folder);
     if (!path) continue;
-    auto it = cache_.find(*path);
-    TexturePtr t = it != cache_.end() ? it->second.lock() : nullptr;
-    if (!t) {
-      t = loadTextureFile(*path);
-      if (!t) continue;
-      cache_[*path] = t;
-    }
+    TexturePtr t = cachedTexture(*path);
+    if (!t) continue;
     if (hiRes) *hiRes = (n == 2 && i == 0);
     return t;
   }
   return nullptr;
+}
+
+TexturePtr Display::loadMaskTexture(const std::string& name, Folder folder) {
+  auto path = files_.pathForFile(name, folder);
+  return path ? cachedTexture(*path) : nullptr;
+}
+
+TexturePtr Display::cachedTexture(const std::string& path) {
+  auto it = cache_.find(path);
+  TexturePtr t = it != cache_.end() ? it->second.lock() : nullptr;
+  if (!t) {
+    t = loadTextureFile(path);
+    if (t) cache_[path] = t;
+  }
+  return t;
 }
 
 std::shared_ptr<Image> Display::newImage(Group* parent, const std::string& name, Folder folder) {

@@ -60,6 +60,9 @@ class Display {
   // A texture from a file of a folder, the "@2x" file when the screen is dense enough.
   // `hiRes` tells which was taken. nullptr when no file could be read (logged by the caller).
   TexturePtr loadTexture(const std::string& name, Folder folder, bool* hiRes = nullptr);
+  // A mask's texture: exactly the named file, never its "@2x" twin (a mask is scaled into its
+  // object's units, so a twin would double it). nullptr when the file cannot be read.
+  TexturePtr loadMaskTexture(const std::string& name, Folder folder);
   // An image at its natural size (in units), or nullptr when the file cannot be loaded.
   std::shared_ptr<Image> newImage(Group* parent, const std::string& name, Folder folder = Folder::Resource);
   // An image sized to a box, or nullptr when the file cannot be loaded.
@@ -73,6 +76,7 @@ class Display {
 
  private:
   void recompute();
+  TexturePtr cachedTexture(const std::string& path);
   const Files& files_;
   int pw_, ph_;
   PixelInsets safe_;

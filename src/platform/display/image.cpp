@@ -14,6 +14,10 @@ MaskProcessor& maskProcessor() {
 }  // namespace
 
 void setFillEffectProcessor(FillEffectProcessor fn) { effectProcessor() = std::move(fn); }
+
+TexturePtr applyFillEffect(const Texture& in, const FillEffect& effect) {
+  return effectProcessor() ? effectProcessor()(in, effect) : nullptr;
+}
 void setMaskProcessor(MaskProcessor fn) { maskProcessor() = std::move(fn); }
 
 Image::Image(TexturePtr tex, float w, float h, PixelRect frame, std::string type)

@@ -45,6 +45,8 @@ class Image : public DisplayObject {
 // Computes a fill effect on the CPU; answers nullptr for an unknown effect (drawn plain).
 using FillEffectProcessor = std::function<TexturePtr(const Texture& in, const FillEffect& effect)>;
 void setFillEffectProcessor(FillEffectProcessor fn);
+// The installed processor's answer for a texture; nullptr when none is installed or it refuses.
+TexturePtr applyFillEffect(const Texture& in, const FillEffect& effect);
 // Applies a mask (luminance) to a texture drawn at a size, with the object's mask placement.
 using MaskProcessor = std::function<TexturePtr(const Texture& in, float w, float h, const Mask& mask,
                                                float maskX, float maskY, float maskScaleX, float maskScaleY)>;

@@ -1,6 +1,8 @@
 #include "platform/display/sheet.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace platform {
@@ -24,7 +26,8 @@ std::optional<float> number(const Json& rec, const char* key, const std::string&
     if (required) p.fail(where + " has no \"" + key + "\"");
     return std::nullopt;
   }
-  if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0) {
+  if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0 ||
+      v->get<double>() > std::numeric_limits<float>::max()) {
     p.fail(where + " has a bad \"" + key + "\": " + v->dump());
     return std::nullopt;
   }
@@ -72,9 +75,12 @@ bool readUniform(const Json& rec, float cw, float ch, std::vector<SheetFrame>& f
   auto n = number(rec, "numFrames", "the sheet", p, true);
   if (!w || !h || !n) return false;
   if (*w <= 0 || *h <= 0 || *n < 1 || *n != std::floor(*n)) return p.fail("the sheet's frame size or count is bad");
-  int columns = static_cast<int>(std::floor(cw / *w + kSlack));
-  if (columns < 1) return p.fail("the sheet's frames are wider than the sheet");
+  if (*n > kMaxSheetFrames) return p.fail("the sheet's frame count is over " + std::to_string(kMaxSheetFrames));
   int count = static_cast<int>(*n);
+  double fitting = std::floor(static_cast<double>(cw) / *w + kSlack);
+  if (fitting < 1) return p.fail("the sheet's frames are wider than the sheet");
+  // Columns beyond the frame count stay empty.
+  int columns = static_cast<int>(std::min(fitting, static_cast<double>(count)));
   int rows = (count + columns - 1) / columns;
   if (rows * *h > ch + kSlack) return p.fail("the sheet holds fewer than " + std::to_string(count) + " frames");
   for (int i = 0; i < count; ++i) frames.push_back(SheetFrame{(i % columns) * *w, (i / columns) * *h, *w, *h});

@@ -53,6 +53,9 @@ class ImageSheet : public std::enable_shared_from_this<ImageSheet> {
 
 using ImageSheetPtr = std::shared_ptr<const ImageSheet>;
 
+// The most frames a sheet of one frame size may declare.
+inline constexpr int kMaxSheetFrames = 1 << 16;
+
 // A sheet from an image file of a folder and a sheet record, either
 //   {"frames": [{"x", "y", "width", "height"[, "sourceX", "sourceY", "sourceWidth",
 //    "sourceHeight"]}, ...], "sheetContentWidth", "sheetContentHeight"}

@@ -58,14 +58,25 @@ int Snapshot::alphaAt(float x, float y) const {
   return canvas_.bitmap().pixel(px, py).a;
 }
 
+TexturePtr Snapshot::drawnTexture() {
+  pixels::Rect d = canvas_.takeDirty();
+  if (d.w > 0 && d.h > 0) copyRect(canvas_.bitmap(), *texture_, d);
+  if (!fillEffect) return texture_;
+  std::string key = std::to_string(texture_->version) + "|" + fillEffect->name + fillEffect->params.dump();
+  if (key != effectedKey_) {
+    effected_ = applyFillEffect(*texture_, *fillEffect);
+    effectedKey_ = key;
+  }
+  return effected_ ? effected_ : texture_;
+}
+
 void Snapshot::draw(DrawContext& dc, const Affine& t, float parentAlpha) {
   float a = parentAlpha * alpha;
   if (!isVisible || a <= 0) return;
-  pixels::Rect d = canvas_.takeDirty();
-  if (d.w > 0 && d.h > 0) copyRect(canvas_.bitmap(), *texture_, d);
+  TexturePtr tex = drawnTexture();
   Bounds b = localBounds();
   Point corners[4] = {t.apply(b.xMin, b.yMin), t.apply(b.xMax, b.yMin), t.apply(b.xMax, b.yMax), t.apply(b.xMin, b.yMax)};
-  dc.drawTexture(texture_, {0, 0, texture_->width, texture_->height}, corners, {1, 1, 1, a}, blendMode);
+  dc.drawTexture(tex, {0, 0, tex->width, tex->height}, corners, {1, 1, 1, a}, blendMode);
 }
 
 void Snapshot::describe(Json& out) const {

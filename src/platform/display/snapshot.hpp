@@ -2,6 +2,9 @@
 // An off-screen snapshot with a drawable canvas: objects and brush stamps drawn into it
 // accumulate, each with its own blend factors, and only the changed rectangle travels to the
 // texture. The canvas is never redrawn from scratch unless clearCanvas() asks for it.
+#include <optional>
+
+#include "platform/display/image.hpp"
 #include "platform/display/object.hpp"
 #include "platform/files.hpp"
 #include "platform/pixels/canvas.hpp"
@@ -30,6 +33,10 @@ class Snapshot : public DisplayObject {
 
   void draw(DrawContext& dc, const Affine& t, float parentAlpha) override;
   void describe(Json& out) const override;
+  // An effect over the whole canvas as drawn, computed again whenever the canvas changes.
+  std::optional<FillEffect> fillEffect;
+  // The texture as drawn: the canvas, with the fill effect when there is one.
+  TexturePtr drawnTexture();
 
  private:
   const pixels::Bitmap& brushBitmap(const Texture& brush);
@@ -40,6 +47,8 @@ class Snapshot : public DisplayObject {
   const Texture* brushSource_ = nullptr;
   std::uint64_t brushVersion_ = 0;
   pixels::Bitmap brushCache_;
+  TexturePtr effected_;
+  std::string effectedKey_;
 };
 
 }  // namespace platform

@@ -3,40 +3,74 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <map>
-#include <set>
+#include <memory>
 #include <sstream>
 #include <vector>
+
+#include "platform/files.hpp"
 
 namespace platform {
 
 namespace {
 
-// Fonts are read-only resources shared by every run of the process.
+// Fonts are read-only resources shared by every run of the process. Each font file is read
+// once and kept in memory, and every size of it is opened from those bytes; only the most
+// recently used sizes stay open. A face handed out is used before the next get().
 struct FontCache {
+  struct Face {
+    std::string path;
+    int px = 0;
+    TTF_Font* font = nullptr;
+  };
+
   FontCache() {
     if (!TTF_WasInit()) TTF_Init();
   }
   ~FontCache() {
-    // A fallback font stands under several keys; close each font once.
-    std::set<TTF_Font*> unique;
-    for (auto& [k, f] : fonts)
-      if (f) unique.insert(f);
-    for (auto* f : unique) TTF_CloseFont(f);
+    for (auto& f : faces) TTF_CloseFont(f.font);
   }
+
+  // The bytes of a font file, or nullptr when it cannot be read.
+  const std::string* file(const std::string& path) {
+    auto it = files.find(path);
+    if (it == files.end()) {
+      auto bytes = readFileBytes(path);
+      it = files.emplace(path, bytes ? std::make_unique<const std::string>(std::move(*bytes)) : nullptr).first;
+    }
+    return it->second.get();
+  }
+
+  TTF_Font* open(const std::string& path, int px) {
+    const std::string* bytes = file(path);
+    if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    return rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+  }
+
   TTF_Font* get(const std::string& path, int px) {
-    auto key = std::make_pair(path, px);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
-    if (!f && path != systemFontPath()) f = get(systemFontPath(), px);
-    fonts[key] = f;
+    for (auto it = faces.begin(); it != faces.end(); ++it) {
+      if (it->px != px || it->path != path) continue;
+      faces.splice(faces.begin(), faces, it);
+      return it->font;
+    }
+    TTF_Font* f = open(path, px);
+    if (!f) return path != systemFontPath() ? get(systemFontPath(), px) : nullptr;
+    faces.push_front({path, px, f});
+    if (faces.size() > kMaxFontFaces) {
+      TTF_CloseFont(faces.back().font);
+      faces.pop_back();
+    }
     return f;
   }
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+
+  std::map<std::string, std::unique_ptr<const std::string>> files;
+  std::list<Face> faces;  // most recently used first
 };
 
 FontCache& fonts() {
@@ -91,6 +125,8 @@ std::vector<std::string> wrapLines(TTF_Font* f, const std::string& text, int max
 constexpr int kMeasurePx = 0;  // measure at the requested size (rounded to pixels of 1 unit)
 
 }  // namespace
+
+std::size_t openFontFaces() { return fonts().faces.size(); }
 
 std::string systemFontPath() {
   static const std::string p = [] {

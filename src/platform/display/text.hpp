@@ -1,5 +1,6 @@
 #pragma once
 // Text objects drawn with TrueType fonts, and fast measurement of texts.
+#include <cstddef>
 #include <string>
 
 #include "platform/display/object.hpp"
@@ -8,6 +9,11 @@ namespace platform {
 
 // The font used when a text names none or its file cannot be opened.
 std::string systemFontPath();
+
+// The most font faces (one per font and pixel size) kept open at once.
+inline constexpr std::size_t kMaxFontFaces = 32;
+// The faces open now, at most kMaxFontFaces.
+std::size_t openFontFaces();
 
 // Size of a text in content units at a font size (units); wrapWidth 0 means one line per
 // explicit line break. A font that cannot be opened measures as the system font. Size 0 -> {0,0}.

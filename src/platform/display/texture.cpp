@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pixels/image_header.hpp"
+
 namespace platform {
 
 PixelRect PixelRect::united(const PixelRect& o) const {
@@ -31,8 +33,13 @@ void Texture::touchAll() {
   ++version;
 }
 
-TexturePtr loadTextureFile(const std::string& path) {
+TexturePtr loadTextureFile(const std::string& path, std::string* reason) {
+  if (std::string problem = pixels::imageFileProblem(path); !problem.empty()) {
+    if (reason) *reason = problem;
+    return nullptr;
+  }
   SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s && reason) *reason = SDL_GetError();
   if (!s) return nullptr;
   // Palettes and colour keys take SDL's full conversion; other formats convert in one pass below.
   if (SDL_ISPIXELFORMAT_INDEXED(s->format->format) || SDL_HasColorKey(s)) {

@@ -21,6 +21,9 @@ struct Texture {
   PixelRect dirty;            // changed since the last upload; empty means all of it
   bool wholeDirty = true;
   std::string source;         // the file it came from, for dumps and logs
+  // Sampled nearest-neighbour when drawn at another size (pictures whose pixels are cells);
+  // otherwise linearly.
+  bool nearestSampling = false;
 
   Texture() = default;
   Texture(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
@@ -33,8 +36,10 @@ struct Texture {
 
 using TexturePtr = std::shared_ptr<Texture>;
 
-// Loads a PNG/JPG file into a texture; nullptr when it cannot be read.
-TexturePtr loadTextureFile(const std::string& path);
+// Loads a PNG/JPG file into a texture; nullptr when it cannot be read, is not a PNG or JPEG
+// picture, or is larger than the limits of pixels/image_header.hpp (checked before decoding),
+// with `reason` (when given) saying why.
+TexturePtr loadTextureFile(const std::string& path, std::string* reason = nullptr);
 // Writes a texture as PNG; false on failure.
 bool saveTexturePng(const Texture& t, const std::string& path);
 

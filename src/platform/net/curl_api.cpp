@@ -38,6 +38,11 @@ Loaded& load() {
     lib.bind(a.slistAppend, "curl_slist_append");
     lib.bind(a.slistFreeAll, "curl_slist_free_all");
     lib.bind(a.strequal, "curl_strequal");
+    lib.bind(a.url, "curl_url");
+    lib.bind(a.urlSet, "curl_url_set");
+    lib.bind(a.urlGet, "curl_url_get");
+    lib.bind(a.urlCleanup, "curl_url_cleanup");
+    lib.bind(a.free, "curl_free");
     if (!lib.ok()) {
       loaded.error = "cannot load the HTTP library: " + lib.error();
       return;

@@ -23,6 +23,11 @@ struct CurlApi {
   decltype(&::curl_slist_append) slistAppend;
   decltype(&::curl_slist_free_all) slistFreeAll;
   decltype(&::curl_strequal) strequal;
+  decltype(&::curl_url) url;
+  decltype(&::curl_url_set) urlSet;
+  decltype(&::curl_url_get) urlGet;
+  decltype(&::curl_url_cleanup) urlCleanup;
+  decltype(&::curl_free) free;
 };
 
 // libcurl's functions, loaded and globally initialised once per process; nullptr when the

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -17,8 +17,7 @@ namespace platform::net {
 
 namespace {
 
-constexpr std::size_t maxTextBytes = 16u << 20;
-std::atomic<unsigned long> tempCounter{0};
+constexpr long kMaxRedirects = 5;
 
 struct Transfer {
   explicit Transfer(const CurlApi& api) : curl(api) {}
@@ -32,6 +31,14 @@ struct Transfer {
   std::FILE* file = nullptr;
   std::string tempPath;
   std::string finalPath;
+  std::function<std::string(const std::string&)> checkFile;
+  std::string address;  // of the current hop
+  Method method = Method::Get;
+  bool sameHostRedirects = false;
+  long redirects = 0;
+  std::int64_t maxBytes = Request::kDefaultMaxBytes;
+  std::int64_t received = 0;
+  std::string redirectError;  // why a redirect was not followed
   bool writeFailed = false;
   bool tooLarge = false;
   std::int64_t now = 0, total = 0;
@@ -58,16 +65,17 @@ struct Due {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t n = size * count;
+  if (t->received + static_cast<std::int64_t>(n) > t->maxBytes) {
+    t->tooLarge = true;
+    return 0;
+  }
+  t->received += static_cast<std::int64_t>(n);
   if (t->file) {
     if (std::fwrite(data, 1, n, t->file) != n) {
       t->writeFailed = true;
       return 0;
     }
     return n;
-  }
-  if (t->text.size() + n > maxTextBytes) {
-    t->tooLarge = true;
-    return 0;
   }
   t->text.append(data, n);
   return n;
@@ -84,6 +92,27 @@ bool headerIsClean(const std::string& s) {
   return s.find_first_of("\r\n") == std::string::npos && s.find('\0') == std::string::npos;
 }
 
+// The scheme and host of an address as libcurl reads it (the host lower-cased); false when it
+// cannot be read.
+bool schemeAndHost(const CurlApi& curl, const std::string& url, std::string& scheme, std::string& host) {
+  CURLU* u = curl.url();
+  if (!u) return false;
+  bool ok = curl.urlSet(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+  for (auto [part, out] : {std::pair{CURLUPART_SCHEME, &scheme}, std::pair{CURLUPART_HOST, &host}}) {
+    char* text = nullptr;
+    ok = ok && curl.urlGet(u, part, &text, 0) == CURLUE_OK && text;
+    if (text) *out = text;
+    curl.free(text);
+  }
+  curl.urlCleanup(u);
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ok;
+}
+
+bool isRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 // Flushes the download to disk and closes it; false when any write failed.
 bool closeFile(Transfer& t) {
   bool ok = std::fflush(t.file) == 0 && ::fsync(fileno(t.file)) == 0;
@@ -93,6 +122,23 @@ bool closeFile(Transfer& t) {
 }
 
 }  // namespace
+
+bool redirectAllowed(const std::string& from, const std::string& to, bool sameHost) {
+  const CurlApi* curl = curlApi();
+  std::string fromScheme, fromHost, toScheme, toHost;
+  if (!curl || !schemeAndHost(*curl, from, fromScheme, fromHost) || !schemeAndHost(*curl, to, toScheme, toHost))
+    return false;
+  bool schemeOk = toScheme == fromScheme ? (toScheme == "http" || toScheme == "https")
+                                         : (fromScheme == "http" && toScheme == "https");
+  return schemeOk && (!sameHost || toHost == fromHost);
+}
+
+std::optional<std::string> hostOf(const std::string& url) {
+  const CurlApi* curl = curlApi();
+  std::string scheme, host;
+  if (!curl || !schemeAndHost(*curl, url, scheme, host) || host.empty()) return std::nullopt;
+  return host;
+}
 
 const char* methodName(Method m) {
   switch (m) {
@@ -150,8 +196,7 @@ struct Http::Impl {
     std::error_code ec;
     fs::create_directories(fs::path(t.finalPath).parent_path(), ec);
     if (ec) return "cannot create the folder for " + to.name;
-    t.tempPath = t.finalPath + ".part" + std::to_string(::getpid()) + "_" +
-                 std::to_string(tempCounter++);
+    t.tempPath = temporaryPath(t.finalPath, "part");
     t.file = std::fopen(t.tempPath.c_str(), "wb");
     if (!t.file) {
       t.tempPath.clear();
@@ -177,14 +222,20 @@ struct Http::Impl {
 
     CURL* e = t.easy = curl->easyInit();
     if (!e) return "cannot create a transfer";
+    t.address = req.url;
+    t.method = req.method;
+    t.maxBytes = req.maxBytes;
+    t.checkFile = req.checkFile;
+    t.sameHostRedirects = req.sameHostRedirects;
     curl->easySetopt(e, CURLOPT_URL, req.url.c_str());
     curl->easySetopt(e, CURLOPT_PRIVATE, &t);
     curl->easySetopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
     curl->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl->easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl->easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl->easySetopt(e, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed here, one hop at a time, so that each hop can be checked first.
+    curl->easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    // A reply that announces more than the limit is refused before its body comes.
+    curl->easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxBytes));
     curl->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
@@ -214,9 +265,14 @@ struct Http::Impl {
     long status = 0;
     curl->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = static_cast<int>(status);
+    if (code == CURLE_FILESIZE_EXCEEDED) t.tooLarge = true;
+    if (!t.redirectError.empty()) {
+      r.isError = true;
+      r.errorText = t.redirectError;
+    }
     if (code != CURLE_OK) {
       r.isError = true;
-      if (t.tooLarge) r.errorText = "reply larger than " + std::to_string(maxTextBytes) + " bytes";
+      if (t.tooLarge) r.errorText = "reply larger than " + std::to_string(t.maxBytes) + " bytes";
       else if (t.writeFailed) r.errorText = "cannot write the downloaded file";
       else r.errorText = t.errorBuffer[0] ? t.errorBuffer : curl->easyStrerror(code);
     }
@@ -227,6 +283,13 @@ struct Http::Impl {
         r.errorText = "cannot write the downloaded file";
       }
       bool good = !r.isError && r.status >= 200 && r.status < 300;
+      if (good && t.checkFile) {
+        if (std::string why = t.checkFile(t.tempPath); !why.empty()) {
+          good = false;
+          r.isError = true;
+          r.errorText = "download refused: " + why;
+        }
+      }
       if (good && std::rename(t.tempPath.c_str(), t.finalPath.c_str()) != 0) {
         r.isError = true;
         r.errorText = "cannot move the download into place";
@@ -258,6 +321,47 @@ struct Http::Impl {
     }
   }
 
+  // For a finished hop that answered with a redirect: starts the next hop and answers true,
+  // or, when the redirect may not be followed, records why (the transfer then ends as an
+  // error). False for every reply that is not a redirect.
+  bool followRedirect(Transfer& t) {
+    long status = 0;
+    char* location = nullptr;
+    curl->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->easyGetinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    if (!isRedirect(status) || !location) return false;
+    std::string next = location;
+    if (t.redirects >= kMaxRedirects) return refuseRedirect(t, "too many redirects");
+    if (!redirectAllowed(t.address, next, t.sameHostRedirects)) {
+      // Named by scheme and host only: the rest of the address may carry keys.
+      std::string scheme, host;
+      schemeAndHost(*curl, next, scheme, host);
+      return refuseRedirect(t, "redirect refused: to " + scheme + "://" + host);
+    }
+    // The redirect's own body is dropped: the next hop starts the reply again.
+    t.text.clear();
+    t.received = 0;
+    t.now = t.total = 0;
+    if (t.file && (std::fflush(t.file) != 0 || ::ftruncate(fileno(t.file), 0) != 0 || std::fseek(t.file, 0, SEEK_SET) != 0))
+      return refuseRedirect(t, "cannot write the downloaded file");
+    // As browsers do: a 303, and a 301 or 302 answering a POST, continue as a GET.
+    if (status == 303 || ((status == 301 || status == 302) && t.method == Method::Post)) {
+      curl->easySetopt(t.easy, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+      curl->easySetopt(t.easy, CURLOPT_HTTPGET, 1L);
+      t.method = Method::Get;
+    }
+    ++t.redirects;
+    t.address = next;
+    curl->easySetopt(t.easy, CURLOPT_URL, next.c_str());
+    if (curl->multiAddHandle(multi, t.easy) != CURLM_OK) return refuseRedirect(t, "cannot start the transfer");
+    return true;
+  }
+
+  bool refuseRedirect(Transfer& t, std::string why) {
+    t.redirectError = std::move(why);
+    return false;
+  }
+
   void collectFinished() {
     int left = 0;
     while (CURLMsg* msg = curl->multiInfoRead(multi, &left)) {
@@ -268,6 +372,7 @@ struct Http::Impl {
       curl->multiRemoveHandle(multi, msg->easy_handle);
       auto it = raw ? active.find(raw->id) : active.end();
       if (it == active.end()) continue;
+      if (code == CURLE_OK && followRedirect(*it->second)) continue;
       std::unique_ptr<Transfer> t = std::move(it->second);
       active.erase(it);
       Due d;

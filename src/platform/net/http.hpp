@@ -25,6 +25,12 @@ struct SaveTo {
   Folder folder = Folder::Documents;
 };
 
+// Whether a redirect from one address to another may be followed: the same scheme or http to
+// https, and with sameHost also the same host (names compared without regard to case).
+bool redirectAllowed(const std::string& from, const std::string& to, bool sameHost);
+// The host of an address as the HTTP client reads it, lower-cased; no value when it has none.
+std::optional<std::string> hostOf(const std::string& url);
+
 struct Request {
   Method method = Method::Get;
   std::string url;                            // http:// or https:// only
@@ -33,6 +39,16 @@ struct Request {
   long connectTimeoutMs = 15000;              // to establish the connection; 0: curl's own
   long totalTimeoutMs = 120000;               // for the whole transfer; 0: no limit
   std::optional<SaveTo> saveTo;               // set: the body goes to a file, not to `text`
+  // The most body bytes taken, counted while they arrive: a longer reply (or one whose
+  // announced length is longer) ends as an error and stores nothing.
+  std::int64_t maxBytes = kDefaultMaxBytes;
+  // Run on a complete 2xx download before it takes the place of the target file; a non-empty
+  // answer (why the file is refused) ends the request as an error that stores nothing.
+  std::function<std::string(const std::string& path)> checkFile;
+  // Redirects may not leave the host of `url` (the scheme rule below applies as well).
+  bool sameHostRedirects = false;
+
+  static constexpr std::int64_t kDefaultMaxBytes = std::int64_t{16} << 20;
 };
 
 struct Response {
@@ -53,8 +69,8 @@ using Progress = std::function<void(RequestId, std::int64_t now, std::int64_t to
 using Observer = std::function<void(const std::string& method, const std::string& url)>;
 
 // One per run; it must outlive its callbacks' use of it (not be destroyed from inside one).
-// A text reply over 16 MiB ends as an error. Redirects are followed (at most 5, http and
-// https only).
+// Redirects are followed at most 5 times, each only to the same scheme or from http to https
+// (never from https to http); any other redirect ends the request as an error.
 class Http {
  public:
   explicit Http(const Files& files);

@@ -1,5 +1,6 @@
 #include "platform/net/zip.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,7 @@ struct Plan {
   fs::path path;
   bool isDir = false;
   zip_uint64_t index = 0;
+  std::uint64_t size = 0;  // unpacked, as the archive declares it
 };
 
 bool isInside(const fs::path& root, const fs::path& p) {
@@ -54,18 +56,21 @@ std::optional<fs::path> destinationOf(const fs::path& root, const std::string& n
 
 std::string zipError(zip_t* z) { return libzip().strerror(z); }
 
-std::optional<std::string> extractOne(zip_t* z, const Plan& p) {
+// Writes one entry; `budget` is what the archive may still unpack in all, and shrinks by what
+// was written. An entry that unpacks to more than it declared is damaged.
+std::optional<std::string> extractOne(zip_t* z, const Plan& p, std::uint64_t& budget) {
   Entry entry(libzip().fopenIndex(z, p.index, 0));
   if (!entry) return "cannot open entry " + p.name + ": " + zipError(z);
   std::error_code ec;
   fs::create_directories(p.path.parent_path(), ec);
   if (ec) return "cannot create folder for " + p.name + ": " + ec.message();
-  std::string tmp = p.path.string() + ".unzip-part";
+  std::string tmp = temporaryPath(p.path.string(), "part");
   std::FILE* out = std::fopen(tmp.c_str(), "wb");
   if (!out) return "cannot write " + p.name;
   char buf[64 * 1024];
   bool ok = true;
   std::string why;
+  std::uint64_t written = 0;
   for (;;) {
     zip_int64_t n = libzip().fread(entry.get(), buf, sizeof buf);
     if (n < 0) {
@@ -74,6 +79,12 @@ std::optional<std::string> extractOne(zip_t* z, const Plan& p) {
       break;
     }
     if (n == 0) break;
+    written += static_cast<std::uint64_t>(n);
+    if (written > p.size || written > budget) {
+      ok = false;
+      why = "entry " + p.name + " unpacks to more than the archive says";
+      break;
+    }
     if (std::fwrite(buf, 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
       ok = false;
       why = "cannot write " + p.name;
@@ -92,12 +103,13 @@ std::optional<std::string> extractOne(zip_t* z, const Plan& p) {
     std::remove(tmp.c_str());
     return why;
   }
+  budget -= written;
   return std::nullopt;
 }
 
 }  // namespace
 
-UnzipResult unzip(const std::string& archivePath, const std::string& targetDir) {
+UnzipResult unzip(const std::string& archivePath, const std::string& targetDir, const UnzipLimits& limits) {
   UnzipResult result;
   if (!zipApi(&result.error)) return result;
   int err = 0;
@@ -119,6 +131,11 @@ UnzipResult unzip(const std::string& archivePath, const std::string& targetDir) 
 
   std::vector<Plan> plan;
   zip_int64_t count = libzip().getNumEntries(z.get(), 0);
+  if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries) {
+    result.error = "archive holds more than " + std::to_string(limits.maxEntries) + " entries";
+    return result;
+  }
+  std::uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     if (libzip().statIndex(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
@@ -138,9 +155,26 @@ UnzipResult unzip(const std::string& archivePath, const std::string& targetDir) 
       result.error = "encrypted entry: " + name;
       return result;
     }
-    plan.push_back({name, *dest, isDir, static_cast<zip_uint64_t>(i)});
+    if (!isDir) {
+      if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) {
+        result.error = "entry without sizes: " + name;
+        return result;
+      }
+      total += st.size;
+      if (st.size > limits.maxTotalBytes || total > limits.maxTotalBytes) {
+        result.error = "archive unpacks to more than " + std::to_string(limits.maxTotalBytes) + " bytes";
+        return result;
+      }
+      if (st.size > limits.ratioFloorBytes &&
+          static_cast<double>(st.size) > limits.maxRatio * static_cast<double>(std::max<zip_uint64_t>(st.comp_size, 1))) {
+        result.error = "entry " + name + " is packed too densely to be real content";
+        return result;
+      }
+    }
+    plan.push_back({name, *dest, isDir, static_cast<zip_uint64_t>(i), isDir ? 0 : st.size});
   }
 
+  std::uint64_t budget = limits.maxTotalBytes;
   for (const auto& p : plan) {
     if (p.isDir) {
       fs::create_directories(p.path, ec);
@@ -150,7 +184,7 @@ UnzipResult unzip(const std::string& archivePath, const std::string& targetDir) 
       }
       continue;
     }
-    if (auto why = extractOne(z.get(), p)) {
+    if (auto why = extractOne(z.get(), p, budget)) {
       result.error = *why;
       return result;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/sheet.hpp"
+
 namespace platform::particles {
 namespace {
 
@@ -112,6 +114,12 @@ LiveParticle spawnParticle(std::shared_ptr<const TypeData> type, double x, doubl
   p.alpha = std::min(1.0, k.startAlpha + uniform01(rng) * k.alphaSpread);
   p.scale = (k.startScale == 0 ? kMinStartScale : k.startScale) + uniform01(rng) * k.scaleSpread;
   p.color = k.color;
+  if (k.sheet) {
+    if (!k.frames.empty())
+      p.frame = k.frames[std::uniform_int_distribution<std::size_t>(0, k.frames.size() - 1)(rng)];
+    else if (k.sheet->frameCount() > 0)
+      p.frame = std::uniform_int_distribution<int>(1, k.sheet->frameCount())(rng);
+  }
   p.type = std::move(type);
   return p;
 }
@@ -174,6 +182,8 @@ ParticleView viewOf(const LiveParticle& p) {
   v.alpha = clamp01(p.alpha);
   v.color = p.color;
   v.blend = k.blendMode;
+  v.sheet = k.sheet.get();
+  v.frame = p.frame;
   return v;
 }
 

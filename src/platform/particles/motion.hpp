@@ -26,6 +26,7 @@ struct LiveParticle {
   double vx = 0, vy = 0;  // units per second, y down
   double age = 0;         // ms since birth
   double alpha = 1, scale = 1, rotation = 0;
+  int frame = 0;          // the sheet frame shown, for sheet types
   Color color;
   double heading = 0, targetHeading = 0, wanderClock = 0;  // wandering only
   std::optional<DeathCause> ending;                        // set once it has ended

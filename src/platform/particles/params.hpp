@@ -2,13 +2,19 @@
 // The parameter set a particle type is made from, with the kit's defaults, and its JSON form.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/events.hpp"
 #include "platform/json.hpp"
 #include "platform/particles/view.hpp"
+
+namespace platform {
+class ImageSheet;
+}
 
 namespace platform::particles {
 
@@ -33,6 +39,10 @@ using TouchHandler = std::function<bool(ParticleTouch&)>;
 // Randomised values are the start value plus a uniform share (0 to 1) of the spread.
 struct ParticleParams {
   std::string image;
+  // A sheet type: each particle shows one frame of `sheet`, drawn uniformly at its birth from
+  // `frames` (numbers from 1; empty: every frame of the sheet); `image` is not used then.
+  std::shared_ptr<const ImageSheet> sheet;
+  std::vector<int> frames;
   double width = 16, height = 16;
   Color color;
   double startSpeed = 0, speedSpread = 0;

@@ -1,5 +1,9 @@
 #include "platform/particles/particles_service.hpp"
 
+#include <algorithm>
+
+#include "platform/display/sheet.hpp"
+
 namespace platform::particles {
 
 namespace {
@@ -11,22 +15,30 @@ class ParticleLayer : public DisplayObject {
   bool hitTestLocal(float, float) const override { return s_.system().liveCount() > 0; }
   platform::Bounds localBounds() const override { return {}; }
   void draw(DrawContext& dc, const Affine& t, float parentAlpha) override {
-    for (auto& p : s_.system().liveParticles()) {
-      auto tex = s_.texture(std::string(p.image));
-      if (!tex) continue;
-      float hw = static_cast<float>(p.width * p.scale / 2), hh = static_cast<float>(p.height * p.scale / 2);
-      Affine pt = t * Affine::translate(static_cast<float>(p.x), static_cast<float>(p.y)) *
-                  Affine::rotateDegrees(static_cast<float>(p.rotation));
-      Point corners[4] = {pt.apply(-hw, -hh), pt.apply(hw, -hh), pt.apply(hw, hh), pt.apply(-hw, hh)};
-      platform::Color c{static_cast<float>(p.color.r), static_cast<float>(p.color.g), static_cast<float>(p.color.b),
-              static_cast<float>(p.alpha) * parentAlpha};
-      dc.drawTexture(tex, {0, 0, tex->width, tex->height}, corners, c,
-                     p.blend == particles::BlendMode::add ? platform::BlendMode::Add : platform::BlendMode::Normal);
-    }
+    for (auto& p : s_.system().liveParticles()) drawParticle(dc, t, parentAlpha, p);
+    for (auto& e : s_.emitters())
+      for (auto& p : e->liveParticles()) drawParticle(dc, t, parentAlpha, p);
   }
   void describe(Json& out) const override {
     DisplayObject::describe(out);
-    out["live"] = s_.system().liveCount();
+    out["live"] = s_.liveCount();
+  }
+
+ private:
+  void drawParticle(DrawContext& dc, const Affine& t, float parentAlpha, const ParticleView& p) {
+    // A sheet particle shows its frame of the sheet's texture; any other its whole image.
+    TexturePtr tex = p.sheet ? p.sheet->texture() : s_.texture(std::string(p.image));
+    if (!tex) return;
+    PixelRect src = p.sheet ? p.sheet->texturePixels(p.frame) : PixelRect{0, 0, tex->width, tex->height};
+    if (src.empty()) return;
+    float hw = static_cast<float>(p.width * p.scale / 2), hh = static_cast<float>(p.height * p.scale / 2);
+    Affine pt = t * Affine::translate(static_cast<float>(p.x), static_cast<float>(p.y)) *
+                Affine::rotateDegrees(static_cast<float>(p.rotation));
+    Point corners[4] = {pt.apply(-hw, -hh), pt.apply(hw, -hh), pt.apply(hw, hh), pt.apply(-hw, hh)};
+    platform::Color c{static_cast<float>(p.color.r), static_cast<float>(p.color.g), static_cast<float>(p.color.b),
+                      static_cast<float>(p.alpha) * parentAlpha};
+    dc.drawTexture(tex, src, corners, c,
+                   p.blend == particles::BlendMode::add ? platform::BlendMode::Add : platform::BlendMode::Normal);
   }
 
  private:
@@ -46,12 +58,32 @@ ParticlesService::ParticlesService(Runtime& rt) : rt_(rt) {
     system_.setScreenBounds(d.screenOriginX(), d.screenOriginY(), d.screenOriginX() + d.actualContentWidth(),
                             d.screenOriginY() + d.actualContentHeight());
     system_.step(dt, rt_.random());
+    // A copy: an emitter may be added or removed while another steps (none does today, but the
+    // list must not change under the loop).
+    auto stepping = emitters_;
+    for (auto& e : stepping) e->step(dt, rt_.random());
+    std::erase_if(emitters_, [](const std::shared_ptr<DescribedEmitter>& e) { return e->finished(); });
   });
 }
 
 ParticlesService::~ParticlesService() {
   rt_.removeFrameHook(hook_);
   layer_->removeSelf();
+}
+
+void ParticlesService::addEmitter(const std::shared_ptr<DescribedEmitter>& emitter) {
+  if (!emitter) return;
+  if (std::find(emitters_.begin(), emitters_.end(), emitter) == emitters_.end()) emitters_.push_back(emitter);
+}
+
+bool ParticlesService::removeEmitter(const DescribedEmitter* emitter) {
+  return std::erase_if(emitters_, [emitter](const std::shared_ptr<DescribedEmitter>& e) { return e.get() == emitter; }) > 0;
+}
+
+std::size_t ParticlesService::liveCount() const {
+  std::size_t n = system_.liveCount();
+  for (auto& e : emitters_) n += e->liveCount();
+  return n;
 }
 
 TexturePtr ParticlesService::texture(const std::string& image) {

@@ -30,6 +30,7 @@ struct Emitter {
   double x = 0, y = 0, direction = 0;
   std::vector<Attachment> attached;
   bool running = false;
+  bool looping = false;
   double elapsed = 0;
   DeathHandler onDeath;
 };
@@ -147,7 +148,13 @@ struct ParticleSystem::State {
       emit(e, a, static_cast<int>(std::min(whole, 1e6)), rng);
       if (to < end - kTimeSlack) done = false;
     }
-    if (done) e.running = false;
+    if (!done) return;
+    if (!e.looping || e.attached.empty()) {
+      e.running = false;
+      return;
+    }
+    e.elapsed = 0;
+    for (auto& a : e.attached) a.owed = 0;
   }
 };
 
@@ -219,7 +226,7 @@ bool ParticleSystem::deleteEmitter(const std::string& name) {
 std::optional<EmitterInfo> ParticleSystem::findEmitter(const std::string& name) const {
   Emitter* e = s_->emitter(name);
   if (!e) return std::nullopt;
-  return EmitterInfo{e->name, e->x, e->y, e->direction, e->running, e->elapsed};
+  return EmitterInfo{e->name, e->x, e->y, e->direction, e->running, e->elapsed, e->looping};
 }
 
 bool ParticleSystem::moveEmitter(const std::string& name, double x, double y) {
@@ -243,6 +250,13 @@ bool ParticleSystem::startEmitter(const std::string& name) {
   e->running = true;
   e->elapsed = 0;
   for (auto& a : e->attached) a.owed = 0;
+  return true;
+}
+
+bool ParticleSystem::setLooping(const std::string& name, bool looping) {
+  Emitter* e = s_->emitterFor(name, "loop");
+  if (!e) return false;
+  e->looping = looping;
   return true;
 }
 

@@ -34,6 +34,7 @@ struct EmitterInfo {
   double x = 0, y = 0, direction = 0;
   bool running = false;
   double elapsedMs = 0;  // since its last start
+  bool looping = false;
 };
 
 class ParticleSystem {
@@ -70,6 +71,9 @@ class ParticleSystem {
   bool turnEmitter(const std::string& name, double direction);
   // Starts all attached types anew from this moment; unknown name: a log line and false.
   bool startEmitter(const std::string& name);
+  // A looping emitter starts over each time its last attached type has finished, until it is
+  // deleted; unknown name: a log line and false.
+  bool setLooping(const std::string& name, bool looping);
   // Called after the frame (or touch) in which a particle of that emitter ended, once per
   // particle. False and a log line for an unknown emitter.
   bool setDeathHandler(const std::string& name, DeathHandler handler);

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace platform {
+class ImageSheet;
+}
+
 namespace platform::particles {
 
 // No emitter keeps more living particles than this, so a runaway rate cannot exhaust memory.
@@ -32,6 +36,9 @@ struct ParticleView {
   double alpha = 1;
   Color color;
   BlendMode blend = BlendMode::normal;
+  // A sheet particle shows frame `frame` (from 1) of this sheet instead of `image`.
+  const ImageSheet* sheet = nullptr;
+  int frame = 0;
 };
 
 // The visible area in content units; particles of types with endOutsideScreen end when their

@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/files.hpp"
 #include "platform/pixels/row_copy.hpp"
 
 namespace platform::pixels {
@@ -81,14 +82,13 @@ void Bitmap::fill(Rgba c) {
 }
 
 std::optional<Bitmap> loadBitmap(const std::string& path, std::string* reason) {
+  if (std::string problem = imageFileProblem(path); !problem.empty()) {
+    setReason(reason, "cannot load image '" + path + "': " + problem);
+    return std::nullopt;
+  }
   SurfacePtr loaded(IMG_Load(path.c_str()));
   if (!loaded) {
     setReason(reason, "cannot load image '" + path + "': " + SDL_GetError());
-    return std::nullopt;
-  }
-  if (loaded->w > kMaxImageSide || loaded->h > kMaxImageSide) {
-    setReason(reason, "image '" + path + "' is too large (" + std::to_string(loaded->w) + " x " +
-                          std::to_string(loaded->h) + ")");
     return std::nullopt;
   }
   SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
@@ -119,7 +119,7 @@ bool savePng(const Bitmap& bitmap, const std::string& path, std::string* reason)
     setReason(reason, std::string("cannot wrap picture for saving: ") + SDL_GetError());
     return false;
   }
-  const std::string partial = path + ".part";
+  const std::string partial = platform::temporaryPath(path, "part");
   if (IMG_SavePNG(surface.get(), partial.c_str()) != 0) {
     setReason(reason, "cannot write '" + partial + "': " + SDL_GetError());
     std::error_code ignored;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixels/image_header.hpp"
+
 namespace platform::pixels {
 
 struct Rgba {
@@ -78,11 +80,9 @@ class Bitmap {
   std::vector<uint8_t> pixels_;
 };
 
-// Largest side accepted from an image file; larger files are refused rather than exhausting memory.
-inline constexpr int kMaxImageSide = 16384;
-
 // Decodes a PNG or JPEG file into RGBA. No value when the file is missing, not an image, or
-// larger than kMaxImageSide on a side; `reason` (when given) then says why.
+// larger than the limits of image_header.hpp (checked before decoding); `reason` (when given)
+// then says why.
 std::optional<Bitmap> loadBitmap(const std::string& path, std::string* reason = nullptr);
 
 // Writes the picture as a PNG file (written whole, then renamed over any old file). False on

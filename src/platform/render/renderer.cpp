@@ -78,7 +78,7 @@ SDL_Texture* Renderer::upload(const TexturePtr& tex) {
     if (r.tex) SDL_DestroyTexture(r.tex);
     r.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, tex->width, tex->height);
     if (!r.tex) return nullptr;
-    SDL_SetTextureScaleMode(r.tex, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(r.tex, tex->nearestSampling ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     r.w = tex->width;
     r.h = tex->height;
     r.version = 0;

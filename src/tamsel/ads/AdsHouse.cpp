@@ -1,8 +1,10 @@
 #include "tamsel/ads/AdsHouse.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
+#include "platform/pixels/image_header.hpp"
 #include "platform/services/installed_apps.hpp"
 #include "tamsel/FileHelper.hpp"
 #include "tamsel/configuration/app.hpp"
@@ -36,7 +38,7 @@ AdsHouse::AdsHouse(platform::Run& run, const Json& params, std::shared_ptr<AdsCa
   Json pn = run_.use<configuration::App>().getPackageName();
   packageName_ = pn.is_string() ? pn.get<std::string>() : "";
   fetchPreviousChanged();
-  if (auto cached = run_.runtime().files().loadTable(kCatalogueFile, kFolder)) {
+  if (auto cached = loadCachedCatalogue()) {
     if (takeCatalogue(*cached, "cache")) FinishInitialization();
   }
   requestCatalogue();
@@ -45,8 +47,30 @@ AdsHouse::AdsHouse(platform::Run& run, const Json& params, std::shared_ptr<AdsCa
 
 AdsHouse::~AdsHouse() { *alive_ = false; }
 
+std::optional<Json> AdsHouse::loadCachedCatalogue() {
+  auto& files = run_.runtime().files();
+  auto path = files.pathForFile(kCatalogueFile, kFolder);
+  std::error_code ec;
+  auto size = path ? std::filesystem::file_size(*path, ec) : 0;
+  if (!ec && size > static_cast<std::uintmax_t>(downloadLimit(DownloadKind::Catalogue))) {
+    run_.use<Logger>().warning(kTag, "Cached house ad configuration not used: larger than its limit");
+    return std::nullopt;
+  }
+  return files.loadTable(kCatalogueFile, kFolder);
+}
+
+bool AdsHouse::cachedPictureUsable(const std::string& path) {
+  auto& files = run_.runtime().files();
+  if (!files.exists(path, kFolder)) return false;
+  std::string problem = platform::pixels::imageFileProblem(files.folderPath(kFolder) + "/" + path);
+  if (problem.empty()) return true;
+  run_.use<Logger>().warning(kTag, "Cached picture " + path + " removed: " + problem);
+  files.remove(path, kFolder);
+  return false;
+}
+
 void AdsHouse::fetchPreviousChanged() {
-  auto cached = run_.runtime().files().loadTable(kCatalogueFile, kFolder);
+  auto cached = loadCachedCatalogue();
   if (!cached || catalogueProblem(*cached)) return;
   const Json* changed = platform::member((*cached)["general"], "Changed");
   if (changed && changed->is_number()) previousChanged_ = changed->get<double>();
@@ -75,9 +99,10 @@ void AdsHouse::requestCatalogue() {
   }
   // The reply lands beside the cache, and replaces it only once it has passed the checks.
   std::weak_ptr<bool> alive = alive_;
-  run_.use<SharedDownloads>().download(*url, Folder::Temporary, kCatalogueFile, [this, alive](bool success) {
-    if (!alive.expired()) catalogueDownloaded(success);
-  });
+  run_.use<SharedDownloads>().download(*url, Folder::Temporary, kCatalogueFile, DownloadKind::Catalogue,
+                                       [this, alive](bool success) {
+                                         if (!alive.expired()) catalogueDownloaded(success);
+                                       });
 }
 
 void AdsHouse::catalogueDownloaded(bool success) {
@@ -137,9 +162,10 @@ void AdsHouse::prune(const std::string& dir, const std::vector<std::string>& kee
 
 void AdsHouse::fetch(const std::string& url, const std::string& dir, const std::string& file, std::string failure) {
   std::weak_ptr<bool> alive = alive_;
-  run_.use<SharedDownloads>().download(url, kFolder, dir + file, [this, alive, failure](bool success) {
-    if (!success && !alive.expired()) run_.use<Logger>().warning(kTag, failure);
-  });
+  run_.use<SharedDownloads>().download(url, kFolder, dir + file, DownloadKind::Picture,
+                                       [this, alive, failure](bool success) {
+                                         if (!success && !alive.expired()) run_.use<Logger>().warning(kTag, failure);
+                                       });
 }
 
 void AdsHouse::loadAllAdUnitIcons(const std::string& size) {
@@ -148,10 +174,9 @@ void AdsHouse::loadAllAdUnitIcons(const std::string& size) {
   for (const auto& app : config_->apps)
     if (auto c = app.creatives.find(size); c != app.creatives.end()) keep.push_back(c->second.imageName);
   prune(dir, keep);
-  auto& files = run_.runtime().files();
   for (const auto& app : config_->apps) {
     auto c = app.creatives.find(size);
-    if (c == app.creatives.end() || files.exists(dir + c->second.imageName, kFolder)) continue;
+    if (c == app.creatives.end() || cachedPictureUsable(dir + c->second.imageName)) continue;
     fetch(config_->creativesPath + c->second.imageName, dir, c->second.imageName,
           "Failed to download ad unit " + size + " for " + app.key);
   }
@@ -162,9 +187,8 @@ void AdsHouse::loadAllGraphics() {
   std::vector<std::string> keep;
   for (const auto& [name, file] : config_->graphics) keep.push_back(file);
   prune(dir, keep);
-  auto& files = run_.runtime().files();
   for (const auto& [name, file] : config_->graphics) {
-    if (files.exists(dir + file, kFolder)) continue;
+    if (cachedPictureUsable(dir + file)) continue;
     fetch(config_->graphicsPath + file, dir, file, "Failed to download graphic " + name + " as " + file);
   }
 }

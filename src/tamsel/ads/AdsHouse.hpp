@@ -70,6 +70,11 @@ class AdsHouse : public AdsBase {
   void resetAdsShownIfNecessary();
   void setupApps();
   void fetchPreviousChanged();
+  // The cached catalogue; no value when it is missing, broken or over the catalogue's limit.
+  std::optional<platform::Json> loadCachedCatalogue();
+  // True when a cached picture can be shown; one that cannot (damaged, or too large to
+  // decode) is removed so that it is fetched again.
+  bool cachedPictureUsable(const std::string& path);
 
   const std::optional<HouseCatalogue>& config() const { return config_; }
   const std::vector<RankItem>& rankings() const { return rankings_; }

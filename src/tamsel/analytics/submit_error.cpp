@@ -14,7 +14,10 @@ namespace {
 
 constexpr const char* kTag = "ErrorSubmitter";
 
-long numberOr1(const Json& v) { return v.is_number() ? v.get<long>() : 1; }
+long numberOr1(const Json& v) {
+  if (!v.is_number() || !platform::fitsInteger<long>(v.get<double>())) return 1;
+  return static_cast<long>(v.get<double>());
+}
 
 Json replyRecord(const platform::net::Response& r) {
   Json out = {{"status", r.status}, {"isError", r.isError}, {"response", r.text}};
@@ -55,7 +58,13 @@ void SubmitError::post_error(const std::string& shortDescription, const std::str
   }
   auto& http = run_.runtime().service<platform::net::HttpService>().http();
   platform::Run* run = &run_;
-  http.post(*url, MakerServer::errorReportHeaders(), body, [run](const platform::net::Response& r) {
+  platform::net::Request req;
+  req.method = platform::net::Method::Post;
+  req.url = *url;
+  req.headers = MakerServer::errorReportHeaders();
+  req.body = std::move(body);
+  req.sameHostRedirects = true;
+  http.request(std::move(req), [run](const platform::net::Response& r) {
     auto* log = run->find<Logger>();
     if (!log) return;
     if (r.status == 200) log->log(kTag, "Success:", replyRecord(r));

@@ -35,12 +35,7 @@ double DailyFreeLevel::now() const { return std::floor(run_.runtime().epochSecon
 std::optional<std::int64_t> DailyFreeLevel::idOf(const Json& entry) {
   const Json* id = member(entry, "id");
   if (!id) return std::nullopt;
-  if (id->is_number_integer()) return id->get<std::int64_t>();
-  if (id->is_number_float()) {
-    double d = id->get<double>();
-    if (std::isfinite(d) && d == std::floor(d)) return static_cast<std::int64_t>(d);
-    return std::nullopt;
-  }
+  if (id->is_number()) return platform::wholeNumber<std::int64_t>(*id);
   if (!id->is_string()) return std::nullopt;
   const std::string& s = id->get_ref<const std::string&>();
   std::int64_t value = 0;
@@ -74,7 +69,9 @@ std::optional<std::string> DailyFreeLevel::baseUrl() const {
 bool DailyFreeLevel::loadState() {
   auto saved = run_.runtime().files().loadTable(kStateFile, kFolder);
   if (!saved || !saved->is_object()) return false;
-  state_ = *saved;
+  state_ = std::move(*saved);
+  // A saved state without its list (`{}` from a damaged folder) starts from an empty one.
+  if (const Json* images = member(*state_, "images"); !images || !images->is_array()) (*state_)["images"] = Json::array();
   return true;
 }
 
@@ -89,17 +86,18 @@ void DailyFreeLevel::loadConfig() {
   }
   std::weak_ptr<bool> alive = alive_;
   std::string address = *url;
-  run_.use<SharedDownloads>().download(address, kFolder, kConfigFile, [this, alive, address](bool success) {
-    if (alive.expired()) return;
-    auto& log = run_.use<Logger>();
-    if (!success) {
-      log.debug(kTag, "Couldn't load remote config from", address);
-      return;
-    }
-    config_ = run_.runtime().files().loadTable(kConfigFile, kFolder).value_or(Json());
-    log.debug(kTag, "Successfully loaded remote config from", address);
-    mergeStateFromConfig();
-  });
+  run_.use<SharedDownloads>().download(
+      address, kFolder, kConfigFile, DownloadKind::DailyList, [this, alive, address](bool success) {
+        if (alive.expired()) return;
+        auto& log = run_.use<Logger>();
+        if (!success) {
+          log.debug(kTag, "Couldn't load remote config from", address);
+          return;
+        }
+        config_ = run_.runtime().files().loadTable(kConfigFile, kFolder).value_or(Json());
+        log.debug(kTag, "Successfully loaded remote config from", address);
+        mergeStateFromConfig();
+      });
 }
 
 void DailyFreeLevel::mergeStateFromConfig() {
@@ -156,16 +154,17 @@ void DailyFreeLevel::downloadImage(const std::string& imageName, const std::stri
   std::string url = *base + imageName;
   std::string path = imagePath_ + imageName;
   std::weak_ptr<bool> alive = alive_;
-  run_.use<SharedDownloads>().download(url, kFolder, path, [this, alive, imageName, imageType, url, path](bool ok) {
-    if (alive.expired()) return;
-    auto& log = run_.use<Logger>();
-    if (!ok) {
-      log.debug(kTag, "Could not download", imageName, url);
-      return;
-    }
-    log.debug(kTag, "Successfully downloaded", imageName, url, path);
-    handleImageDownloaded(imageType);
-  });
+  run_.use<SharedDownloads>().download(url, kFolder, path, DownloadKind::Picture,
+                                       [this, alive, imageName, imageType, url, path](bool ok) {
+                                         if (alive.expired()) return;
+                                         auto& log = run_.use<Logger>();
+                                         if (!ok) {
+                                           log.debug(kTag, "Could not download", imageName, url);
+                                           return;
+                                         }
+                                         log.debug(kTag, "Successfully downloaded", imageName, url, path);
+                                         handleImageDownloaded(imageType);
+                                       });
 }
 
 void DailyFreeLevel::handleImageDownloaded(const std::string& imageType) {
@@ -206,7 +205,9 @@ std::optional<DailyFreeLevel::Rewarded> DailyFreeLevel::getRewardedFreeLevelsAnd
   if (!state_) return std::nullopt;
   Rewarded out;
   int position = 0;
-  for (const auto& entry : (*state_)["images"]) {
+  const Json* images = member(*state_, "images");
+  if (!images || !images->is_array()) return out;
+  for (const auto& entry : *images) {
     ++position;
     const Json* rewarded = member(entry, "rewarded");
     if (!rewarded || *rewarded != Json(true) || !plainName(entry, "image") || !plainName(entry, "thumbnail")) continue;

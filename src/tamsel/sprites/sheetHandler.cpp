@@ -48,7 +48,7 @@ std::shared_ptr<platform::Image> SheetHandler::createImageRect(const platform::I
   applyPlacement(*image, *number, *placement);
   if (useMask) {
     logger.dump("Creating mask", maskFile);
-    auto texture = run_.runtime().display().loadTexture(maskFile, Folder::Resource);
+    auto texture = run_.runtime().display().loadMaskTexture(maskFile, Folder::Resource);
     if (texture) {
       image->mask = std::make_shared<platform::Mask>(platform::Mask{texture, maskFile});
       image->maskX = 0;

@@ -20,15 +20,6 @@ std::optional<float> numberAt(const Json& record, const char* key) {
   return f;
 }
 
-std::optional<int> wholeNumber(const Json& v) {
-  if (v.is_number_integer()) return v.get<int>();
-  if (v.is_number_float()) {
-    double d = v.get<double>();
-    if (std::isfinite(d) && std::floor(d) == d) return static_cast<int>(d);
-  }
-  return std::nullopt;
-}
-
 // The first of the keys that the record holds (copied), else null.
 Json firstOf(const Json& record, const char* preferred, const char* fallback) {
   if (const Json* v = platform::member(record, preferred)) return *v;
@@ -46,7 +37,7 @@ const Json& getSheet(const Json& info) {
 std::optional<int> getFrameIndex(const Json& info, const std::string& name) {
   const Json* index = platform::member(info, "frameIndex");
   const Json* number = index ? platform::member(*index, name) : nullptr;
-  return number ? wholeNumber(*number) : std::nullopt;
+  return number ? platform::wholeNumber<int>(*number) : std::nullopt;
 }
 
 const Json* frameRecord(const Json& info, int number) {
@@ -110,7 +101,7 @@ std::vector<std::pair<int, std::string>> drawnLayers(const Json& info) {
   std::map<int, std::string> byNumber;
   if (const Json* index = platform::member(info, "frameIndex"); index && index->is_object()) {
     for (auto it = index->begin(); it != index->end(); ++it)
-      if (auto n = wholeNumber(it.value())) byNumber[*n] = it.key();
+      if (auto n = platform::wholeNumber<int>(it.value())) byNumber[*n] = it.key();
   }
   return {byNumber.begin(), byNumber.end()};
 }
@@ -118,7 +109,7 @@ std::vector<std::pair<int, std::string>> drawnLayers(const Json& info) {
 std::optional<int> layerNumber(const Json& info, const Json& layer, bool* invalidKind) {
   if (invalidKind) *invalidKind = false;
   if (layer.is_string()) return getFrameIndex(info, layer.get<std::string>());
-  if (auto n = wholeNumber(layer)) return n;
+  if (auto n = platform::wholeNumber<int>(layer)) return n;
   if (invalidKind) *invalidKind = true;
   return std::nullopt;
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "tamsel/globals.hpp"
 #include "tamsel/logger.hpp"
 #include "tamsel/ui/ui.hpp"
@@ -50,6 +52,27 @@ float UI::resize(platform::DisplayObject& image, float desiredWidth, float desir
   image.setWidth(width * factor);
   image.setHeight(height * factor);
   return factor;
+}
+
+bool UI::keepCentreVisible(platform::DisplayObject& object) const {
+  auto& g = run_.use<Globals>();
+  platform::Affine toContent = object.parent() ? object.parent()->contentTransform() : platform::Affine{};
+  platform::Point centre = toContent.apply(object.x, object.y);
+  // Half the displayed size in content units: the object's own scale and its parent's.
+  float halfW = std::fabs(object.width() * object.xScale * std::hypot(toContent.a, toContent.b)) / 2;
+  float halfH = std::fabs(object.height() * object.yScale * std::hypot(toContent.c, toContent.d)) / 2;
+  platform::Point to = centre;
+  if (centre.x > g.rightSide) to.x = g.rightSide - halfW;
+  else if (centre.x < g.leftSide) to.x = g.leftSide + halfW;
+  if (centre.y > g.bottomSide) to.y = g.bottomSide - halfH;
+  else if (centre.y < g.topSide) to.y = g.topSide + halfH;
+  if (to.x == centre.x && to.y == centre.y) return false;
+  auto back = toContent.inverse();
+  if (!back) return false;
+  platform::Point local = back->apply(to.x, to.y);
+  object.x = local.x;
+  object.y = local.y;
+  return true;
 }
 
 }  // namespace tamsel::ui

@@ -13,6 +13,9 @@
 
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/snapshot.hpp"
+#include "platform/display/text.hpp"
+#include "platform/files.hpp"
 #include "platform/json.hpp"
 #include "platform/run.hpp"
 
@@ -39,6 +42,56 @@ class IconButton : public platform::Group {
 class SceneBackground : public platform::Group {
  public:
   std::shared_ptr<platform::Image> image;  // nullptr when the scene has no background image
+};
+
+// The further builders' groups (builders.cpp, button_builders.cpp).
+class TextButton : public platform::Group {
+ public:
+  std::shared_ptr<platform::Image> bg;    // nullptr without a background
+  std::shared_ptr<platform::Text> label;
+};
+
+// A button with the click behaviour: fires on a release over it while not `pressed`.
+class ClickButton : public platform::Group {
+ public:
+  std::shared_ptr<platform::Image> image;  // the body picture, when there is one
+  TouchCallback callback;
+  bool pressed = false;
+};
+
+// Two pictures, the second hidden; the caller's touchBegan / touchEnded show and hide it.
+class ComplexButton : public platform::Group {
+ public:
+  std::function<void()> touchBegan, touchEnded;
+};
+
+// An icon of the image module's `icons` table with its label (createIconAndLabelButton) or on a
+// circle (createCircularButtonWithIcon).
+struct IconSpec {
+  std::string name;
+  float width = 0, height = 0;
+  std::string label, font;                  // font: a font name of the font module or a path
+  float fontMaxWidth = 0, fontMaxHeight = 0;
+  std::optional<std::string> color;         // "#RRGGBB" tint
+  platform::Json variables = platform::Json::object();  // copied onto the group's fields
+};
+
+struct Border {
+  float width = 0;
+  std::string color;  // "#RRGGBB"
+};
+
+// An app of the promotion banner and card: its icon file and folder, its names and link.
+struct PromoEntry {
+  std::string imagePath;
+  platform::Folder baseDir = platform::Folder::Resource;
+  std::string name, packageName, url;
+};
+
+// The full-screen parental gate of createParentGate.
+class FullParentGate : public platform::Group {
+ public:
+  bool active = true;  // until the first answer
 };
 
 // Overrides for createBlockingBackground; unset values keep the defaults read at the call.
@@ -68,6 +121,12 @@ class UI {
   // Multiplies the object's width and height by getScale and answers the factor.
   static float resize(platform::DisplayObject& image, float desiredWidth, float desiredHeight,
                       bool useMinimumValues = false);
+  // Brings a dragged object whose centre lies off the visible screen back: a centre right of
+  // rightSide goes to rightSide minus half the object's displayed width (width x xScale), one
+  // left of leftSide to leftSide plus half; likewise with topSide and bottomSide. A centre on the
+  // screen stays, even when the object reaches past the edge. Works in the parent's coordinates
+  // whatever the parent's position and scale. Answers whether the object moved.
+  bool keepCentreVisible(platform::DisplayObject& object) const;
 
   // Touch helpers (touch.cpp).
   // Button behaviour for a touch listener: focus on "began", dropped when the finger leaves,
@@ -125,6 +184,64 @@ class UI {
                                            bool skipDefault = false);
   // The tint colours of scene backgrounds, in order.
   static const std::vector<std::string>& backgroundColors();
+
+  // Further text builders (builders.cpp). Nothing is inserted anywhere; colours are "#RRGGBB".
+  // The text in the default font with its top-left corner at (posX, posY).
+  std::shared_ptr<platform::Text> createText(float posX, float posY, const std::string& titleText, float fontSize,
+                                             bool useUpper = false, const std::string& color = "#424242");
+  // Eight copies of the text centred at (x +- b, y +- b) and the axes between, for an outline.
+  platform::GroupPtr createTextBorder(const std::string& textString, float x, float y, const std::string& font,
+                                      float fontSize, float borderWidth, platform::Color borderColor);
+  // A 2 blurSize square canvas at (x, y) holding the text in black, Gaussian-blurred.
+  std::shared_ptr<platform::Snapshot> createBlurredTextShadow(const std::string& text, float x, float y,
+                                                              const std::string& font, float fontSize,
+                                                              float blurSize);
+
+  // Further buttons (button_builders.cpp). Taps call back with the tap event.
+  platform::GroupPtr createLabelButton(const std::string& text, float maxWidth, float maxHeight,
+                                       TouchCallback callback);
+  platform::GroupPtr createRoundSquareIconButton(const std::string& icon, TouchCallback callback,
+                                                 const std::string& color, float alpha, float size, bool bg = true);
+  platform::GroupPtr createIconAndLabelButton(const IconSpec& icn, std::optional<float> fntSize,
+                                              TouchCallback callback);
+  platform::GroupPtr createCircularButtonWithIcon(float radius, const std::string& bgColor, const IconSpec& icn,
+                                                  TouchCallback callback, std::optional<Border> border = std::nullopt);
+  // Calls back when a touch ends on it and lets the touch on to the objects below.
+  std::shared_ptr<TextButton> createTextButton(const std::string& text, float fontSize, const std::string& fontColor,
+                                               const std::optional<std::string>& bgButton, TouchCallback callback,
+                                               float buttonWidth, float buttonHeight);
+  // The click buttons: without keepTrackOfState false they fire once; sfx silences the click.
+  std::shared_ptr<ClickButton> createRectangularButtonWithText(
+      const std::optional<std::string>& buttonImage, const std::string& text, const std::string& textColor,
+      float fontSize, bool useShadow, const std::string& bgColor, float cornerSize, TouchCallback callback,
+      float desiredButtonWidth, float desiredButtonHeight, bool sfx = false, bool keepTrackOfState = true);
+  std::shared_ptr<ClickButton> createRectangularImageButton(const std::optional<std::string>& buttonImage,
+                                                            TouchCallback callback, float desiredButtonWidth,
+                                                            bool sfx = false, bool keepTrackOfState = true);
+  // diff: {"pieces": ...}; fires on every release, with the click. color: "green", "blue", "grey".
+  std::shared_ptr<ClickButton> createRectangleDiffButton(const platform::Json& diffId, const platform::Json& diff,
+                                                         TouchCallback callback, float size, const std::string& color,
+                                                         const std::string& starColor);
+  // diff: {"name": ...}; size defaults to h / 6.
+  platform::GroupPtr createPuzzleDifficultyButton(const platform::Json& diffId, const platform::Json& diff,
+                                                  TouchCallback callback, std::optional<float> size,
+                                                  const std::string& color, const std::string& starColor);
+  // Inserted into group; the second picture starts hidden.
+  std::shared_ptr<ComplexButton> newComplexButton(platform::Group& group, const std::string& img1, float width1,
+                                                  float height1, const std::string& img2, float width2,
+                                                  float height2, float offsetX, float offsetY,
+                                                  const std::string& soundCategory, const std::string& soundId);
+
+  // Promotion and gate builders (promo_builders.cpp).
+  // A band of the maker's apps; each banner keeps its own scroll view.
+  platform::GroupPtr crossPromoBanner(const std::vector<PromoEntry>& icons, TouchCallback callback);
+  platform::GroupPtr crossPromoBait(const PromoEntry& icon, TouchCallback callback);
+  // Throws the image module's AssertionError when either icon is not configured.
+  platform::GroupPtr rateGame(TouchCallback callback);
+  platform::GroupPtr parentGate(float pgWidth, float pgHeight);
+  // A full-screen gate on the stage; callback runs after the right key (one answer per gate).
+  // Its dimming swallows touches and taps alike.
+  std::shared_ptr<FullParentGate> createParentGate(std::function<void()> callback);
 
   // How clicks are played. The run's start-up wires the sound module here; unset, a button
   // that would click logs it at debug level and stays silent.

@@ -99,21 +99,27 @@ TEST_F(HttpTest, FailedDownloadKeepsTheOlderFile) {
   serve("err.bin", "new bytes that must not land");
   serve("cut.bin", nettest::patternBytes(1 << 20));
   serve("slow.bin", "late");
+  serve("big.bin", nettest::patternBytes(2 << 20));
   auto server = start({"--status", "/err.bin=500", "--status", "/gone.bin=404", "--truncate",
-                       "/cut.bin", "--delay", "/slow.bin=5"});
+                       "/cut.bin", "--delay", "/slow.bin=5", "--endless", "/endless.bin"});
   Http http(files);
 
   struct Case {
     const char* path;
     int status;
     bool isError;
+    std::int64_t maxBytes = Request::kDefaultMaxBytes;
+    bool refusedByCheck = false;
   };
   const Case cases[] = {
       {"missing.bin", 404, false},
       {"gone.bin", 404, false},
       {"err.bin", 500, false},
       {"cut.bin", 200, true},
-      {"slow.bin", 0, true},  // runs into its total timeout
+      {"slow.bin", 0, true},            // runs into its total timeout
+      {"big.bin", 200, true, 1 << 20},  // announces more than its limit
+      {"endless.bin", 200, true, 1 << 20},
+      {"big.bin", 200, true, Request::kDefaultMaxBytes, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -122,6 +128,8 @@ TEST_F(HttpTest, FailedDownloadKeepsTheOlderFile) {
     req.url = server->url(c.path);
     req.saveTo = SaveTo{"cache/keep.bin", Folder::Caches};
     req.totalTimeoutMs = 400;
+    req.maxBytes = c.maxBytes;
+    if (c.refusedByCheck) req.checkFile = [](const std::string& path) { return fs::file_size(path) > 10 ? "no" : ""; };
     int completions = 0;
     Response got;
     http.request(req, [&](const Response& r) { ++completions, got = r; });
@@ -130,9 +138,72 @@ TEST_F(HttpTest, FailedDownloadKeepsTheOlderFile) {
     EXPECT_EQ(got.isError, c.isError);
     EXPECT_FALSE(got.saved());
     EXPECT_FALSE(got.errorText.empty());
+    if (c.maxBytes != Request::kDefaultMaxBytes) {
+      EXPECT_NE(got.errorText.find("larger than"), std::string::npos) << got.errorText;
+    }
+    if (c.refusedByCheck) {
+      EXPECT_EQ(got.errorText, "download refused: no");
+    }
     EXPECT_EQ(files.read("cache/keep.bin", Folder::Caches), "the older file");
     EXPECT_EQ(treeOf(files.folderPath(Folder::Caches)), std::vector<std::string>{"cache/keep.bin"});
   }
+}
+
+TEST(RedirectRule, TheSchemeStaysOrBecomesHttpsAndTheHostStaysWhenAsked) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool sameHost, allowed;
+  } cases[] = {
+      {"http://a.example/x", "http://a.example/y", true, true},
+      {"http://a.example/x", "https://a.example/y", true, true},
+      {"http://a.example:8080/x", "https://A.EXAMPLE:8443/y", true, true},
+      {"https://a.example/x", "http://a.example/y", false, false},
+      {"https://a.example/x", "https://b.example/y", false, true},
+      {"https://a.example/x", "https://b.example/y", true, false},
+      {"https://a.example/x", "https://a.example.b.example/y", true, false},
+      {"https://a.example/x", "https://a.example@b.example/y", true, false},
+      {"https://a.example/x", "ftp://a.example/y", false, false},
+      {"https://a.example/x", "file:///etc/passwd", false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(redirectAllowed(c.from, c.to, c.sameHost), c.allowed) << c.from << " -> " << c.to << " " << c.sameHost;
+}
+
+TEST_F(HttpTest, RedirectsAreFollowedOnlyWhereTheRuleAllows) {
+  serve("files/a.bin", "the bytes");
+  auto server = start({"--redirect", "/same.bin=/files/a.bin", "--redirect",
+                       "/other.bin=http://localhost:{{PORT}}/files/a.bin", "--redirect", "/loop.bin=/loop.bin"});
+  Http http(files);
+  struct Case {
+    const char* path;
+    bool sameHost;
+    const char* error;  // empty: stored
+  } cases[] = {
+      {"same.bin", true, ""},
+      {"other.bin", false, ""},
+      {"other.bin", true, "redirect refused: to http://localhost"},
+      {"loop.bin", false, "too many redirects"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.sameHost ? " on its own host" : ""));
+    fs::remove_all(docs);
+    Request req;
+    req.url = server->url(c.path);
+    req.saveTo = SaveTo{"got.bin", Folder::Documents};
+    req.sameHostRedirects = c.sameHost;
+    int completions = 0;
+    Response got;
+    http.request(req, [&](const Response& r) { ++completions, got = r; });
+    ASSERT_TRUE(pollUntil(http, [&] { return completions > 0; }));
+    EXPECT_EQ(got.errorText, c.error);
+    EXPECT_EQ(got.saved(), !*c.error);
+    EXPECT_EQ(readFileBytes(docs + "/got.bin").value_or("nothing"), *c.error ? "nothing" : "the bytes");
+    EXPECT_EQ(treeOf(docs), *c.error ? std::vector<std::string>{} : std::vector<std::string>{"got.bin"});
+  }
+  int fetched = 0;
+  for (auto& r : server->records("requests.jsonl")) fetched += r["path"] == "/files/a.bin";
+  EXPECT_EQ(fetched, 2) << "the refused redirect was not followed";
 }
 
 TEST_F(HttpTest, CancelledRequestsNeverCallBack) {

@@ -8,6 +8,7 @@
 
 #include "platform/files.hpp"
 #include "platform/net/maker_server.hpp"
+#include "tamsel/net_support.hpp"
 
 namespace fs = std::filesystem;
 using platform::readFileBytes;
@@ -132,6 +133,36 @@ TEST_F(ZipTest, BrokenArchivesFailWithAReason) {
   EXPECT_NE(damaged.error.find("second.bin"), std::string::npos) << damaged.error;
   EXPECT_EQ(damaged.files, std::vector<std::string>{"first.txt"});
   EXPECT_EQ(filesUnder(target), std::vector<std::string>{"first.txt"});
+}
+
+TEST_F(ZipTest, ArchivesBeyondTheirLimitsAreRefusedBeforeAnythingIsWritten) {
+  platform::net::UnzipLimits few, small;
+  few.maxEntries = 3;
+  small.maxTotalBytes = 10000;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> entries;
+    platform::net::UnzipLimits limits;
+    const char* error;  // empty: unpacked
+  } cases[] = {
+      {"entries at the limit", {{"a", "1"}, {"b", "2"}, {"c", "3"}}, few, ""},
+      {"too many entries", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}, few, "more than 3 entries"},
+      {"too large in all",
+       {{"a", nettest::patternBytes(6000)}, {"b", nettest::patternBytes(6000, 2)}},
+       small,
+       "more than 10000 bytes"},
+      {"packed too densely", {{"zeros.bin", std::string(4 << 20, '\0')}}, {}, "too densely"},
+      {"small and dense", {{"zeros.bin", std::string(512 << 10, '\0')}}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(target);
+    nettest::makeZip(archive, c.entries);
+    auto r = unzip(archive, target, c.limits);
+    EXPECT_EQ(r.ok, !*c.error);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    EXPECT_EQ(filesUnder(target).size(), *c.error ? 0u : c.entries.size());
+  }
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(Bitmap, PngRoundTripKeepsEveryPixelAndAlpha) {
   EXPECT_EQ(back->pixel(3, 2).a, 0);
   b.setPixel(3, 2, back->pixel(3, 2));  // a fully transparent pixel's colour may be dropped
   EXPECT_EQ(*back, b);
-  EXPECT_FALSE(std::filesystem::exists(dir.file("ramp.png.part")));
+  for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(dir.file("ramp.png")).parent_path()))
+    EXPECT_EQ(e.path().filename(), "ramp.png") << "no temporary file is left";
 }
 
 TEST(Bitmap, JpegWithoutAlphaLoadsOpaque) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pixels/image_header.hpp"
 #include "promo_world.hpp"
 #include "support/fixture_files.hpp"
 
@@ -108,6 +109,9 @@ TEST(AdsHouse, ABadReplyKeepsTheCacheAndTheRotationMemory) {
       {"no general", {{"serve", {{"/house.php", "variants/no-general.json"}}}}},
       {"no apps", {{"serve", {{"/house.php", "variants/no-apps.json"}}}}},
       {"an app without creatives", {{"serve", {{"/house.php", "variants/no-creatives.json"}}}}},
+      {"nested too deep", {{"serve", {{"/house.php", "variants/deep.json"}}}}},
+      {"over its byte limit", {{"pad", {{"/house.php", 3 << 20}}}}},
+      {"an endless reply", {{"endless", {"/house.php"}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,6 +132,43 @@ TEST(AdsHouse, ABadReplyKeepsTheCacheAndTheRotationMemory) {
     EXPECT_EQ(packages(w.allAds()).size(), 5u);
     EXPECT_FALSE(fs::exists(w.rt().files().folderPath(platform::Folder::Temporary) + "/house.json"));
   }
+}
+
+TEST(AdsHouse, ACachedCatalogueNestedTooDeepOrOverItsLimitIsNotUsed) {
+  const std::string deep = testing_support::readText(promo_testing::fixturesRoot() + "/variants/deep.json");
+  for (const std::string& cached : {deep, testing_support::readText(promo_testing::fixturesRoot() + "/house.json") +
+                                              std::string(3 << 20, ' ')}) {
+    World w;
+    w.start();
+    ASSERT_TRUE(w.settle());
+    testing_support::writeText(w.supportPath("house.json"), cached);
+    w.writeKnobs({{"status", {{"/house.php", 500}}}});
+    w.restart();
+    EXPECT_TRUE(w.allAds().empty());
+    EXPECT_FALSE(w.house().isReady());
+  }
+}
+
+TEST(AdsHouse, APictureThatCannotBeShownIsNeitherKeptNorStored) {
+  World w;
+  w.start();
+  ASSERT_TRUE(w.settle());
+  // A cached picture too large to decode is dropped at the next start and fetched again.
+  const std::string puzzles = w.supportPath("creatives/1x1/puzzles_1x1.png");
+  fs::copy_file(std::string(PELLOMAR_TEST_DIR) + "/fixtures/images/declares-20000x20000.png", puzzles,
+                fs::copy_options::overwrite_existing);
+  // A reply that is no picture is not stored.
+  fs::remove(w.supportPath("creatives/1x1/memo_1x1.png"));
+  w.writeKnobs({{"garbage", {"/creatives/memo_1x1.png"}}});
+  w.restart();
+  ASSERT_TRUE(w.settle());
+  EXPECT_EQ(platform::pixels::imageFileProblem(puzzles), "");
+  EXPECT_EQ(w.requestsFor("/creatives/puzzles_1x1.png"), 2);
+  EXPECT_FALSE(fs::exists(w.supportPath("creatives/1x1/memo_1x1.png")));
+  w.restart();
+  auto shown = packages(w.allAds());
+  EXPECT_EQ(shown.size(), 4u);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "com.pellomar.memo"), 0);
 }
 
 TEST(AdsHouse, RemoteNamesNeverLeaveTheirFolders) {

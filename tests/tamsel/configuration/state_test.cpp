@@ -169,6 +169,7 @@ TEST_F(StateTest, ASaveThatCannotWriteAnswersFalseAndATryLaterSucceeds) {
 }
 
 TEST_F(StateTest, BrokenStateFilesGiveTheNextSourceNeverACrash) {
+  auto nested = [](int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
   struct Case {
     std::string support, documents;
     bool defaults;
@@ -179,25 +180,29 @@ TEST_F(StateTest, BrokenStateFilesGiveTheNextSourceNeverACrash) {
       {"{}", "", true},
       {"\"text\"", "", true},
       {"{ broken", R"({"numLaunch": 8, "uuid": "old"})", false},
+      // Nested deeper than any saved state is: broken, not read.
+      {R"({"numLaunch": 3, "deep": )" + nested(100000) + "}", "", true},
+      {R"({"expiries": {"k": )" + nested(5000) + R"(}, "k": 1})", "", true},
   };
   for (auto& c : cases) {
+    const std::string shown = c.support.substr(0, 80);
     RunFixture run;
     auto& files = run.rt().files();
     writeText(files.folderPath(Folder::ApplicationSupport) + "/state.json", c.support);
     if (!c.documents.empty()) writeText(files.folderPath(Folder::Documents) + "/state.json", c.documents);
     auto& s = run.run().use<State>();
-    EXPECT_EQ(printed(run.rt(), "Couldn't find saved state. Using default"), c.defaults) << c.support;
+    EXPECT_EQ(printed(run.rt(), "Couldn't find saved state. Using default"), c.defaults) << shown;
     if (c.defaults) {
-      EXPECT_EQ(s.get("numLaunch"), 1) << c.support;
-      EXPECT_EQ(s.get("sound"), true) << c.support;
-      EXPECT_TRUE(s.get("uuid").is_string()) << c.support;
+      EXPECT_EQ(s.get("numLaunch"), 1) << shown;
+      EXPECT_EQ(s.get("sound"), true) << shown;
+      EXPECT_TRUE(s.get("uuid").is_string()) << shown;
     } else {
       EXPECT_EQ(s.get("numLaunch"), 9);
       EXPECT_EQ(s.get("uuid"), "old");
     }
     if (c.support != "{}" && !c.support.empty()) {
       EXPECT_TRUE(printed(run.rt(), "Ignoring " + files.folderPath(Folder::ApplicationSupport) + "/state.json"))
-          << c.support;
+          << shown;
     }
     EXPECT_TRUE(s.save());
   }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/pixels/bitmap.hpp"
 #include "tamsel/ads/promo_world.hpp"
 
 namespace {
@@ -50,6 +51,31 @@ struct DailyWorld {
   ~DailyWorld() { level.reset(); }
   World w;
   std::unique_ptr<DailyFreeLevel> level;
+};
+
+// A small real picture at a path, its folders made.
+void writePicture(const std::string& path) {
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_TRUE(platform::pixels::savePng(platform::pixels::Bitmap(4, 4, {200, 80, 20, 255}), path));
+}
+
+// A server of the test's own whose list for the package is `list`, with a picture for every
+// file name given.
+struct OwnServer {
+  OwnServer(const Json& list, const std::vector<std::string>& pictures) {
+    nettest::writeFile(folder() + "com.pellomar.scratch.json", list.dump());
+    for (const auto& name : pictures) writePicture(folder() + name);
+    server = std::make_unique<nettest::MakerServer>(root.path());
+  }
+  std::string folder() const { return root.path() + "/FreeLevel/com.pellomar.scratch/"; }
+  World::Options options() const {
+    World::Options o = DailyWorld::options();
+    o.withServer = false;
+    o.settings = {{"makerServer", server->url("")}};
+    return o;
+  }
+  testing_support::TempDir root;
+  std::unique_ptr<nettest::MakerServer> server;
 };
 
 TEST(DailyFreeLevel, FirstRunKeepsTheListAndOffersTheFirstPictureOnceBothFilesAreThere) {
@@ -183,27 +209,65 @@ TEST(DailyFreeLevel, WithoutAPackageNameOrAServerNothingHappens) {
 
 TEST(DailyFreeLevel, RemoteFileNamesStayInsideTheImageFolder) {
   // A server of our own whose list names files outside the folder.
-  testing_support::TempDir root;
-  const std::string folder = root.path() + "/FreeLevel/com.pellomar.scratch/";
-  nettest::writeFile(folder + "com.pellomar.scratch.json",
-                     Json::array({{{"id", 1}, {"image", "../../../bait.png"}, {"thumbnail", "a_thumb.png"}},
-                                  {{"id", 2}, {"image", "sub/b.png"}, {"thumbnail", "b_thumb.png"}},
-                                  {{"id", 3}, {"image", "c.png"}, {"thumbnail", "c_thumb.png"}}})
-                         .dump());
-  for (const char* f : {"a_thumb.png", "b_thumb.png", "c.png", "c_thumb.png", "sub/b.png"})
-    nettest::writeFile(folder + f, "picture");
-  nettest::writeFile(root.path() + "/bait.png", "bait");
-  nettest::MakerServer server(root.path());
-  World::Options o = DailyWorld::options();
-  o.withServer = false;
-  o.settings = {{"makerServer", server.url("")}};
-  DailyWorld dw(o);
+  OwnServer own(Json::array({{{"id", 1}, {"image", "../../../bait.png"}, {"thumbnail", "a_thumb.png"}},
+                             {{"id", 2}, {"image", "sub/b.png"}, {"thumbnail", "b_thumb.png"}},
+                             {{"id", 3}, {"image", "c.png"}, {"thumbnail", "c_thumb.png"}}}),
+                {"a_thumb.png", "b_thumb.png", "c.png", "c_thumb.png", "sub/b.png"});
+  writePicture(own.root.path() + "/bait.png");
+  DailyWorld dw(own.options());
   auto& level = dw.startAt(kStart);
   ASSERT_TRUE(level.canShow());
   EXPECT_EQ(DailyFreeLevel::idOf(*level.imageData()), 3) << "entries with unsafe names are skipped";
   for (auto& e : fs::recursive_directory_iterator(dw.w.data.path()))
     EXPECT_EQ(e.path().filename().string().find("bait"), std::string::npos) << e.path();
   EXPECT_FALSE(fs::exists(dw.w.supportPath("DailyFree/images/sub")));
+}
+
+TEST(DailyFreeLevel, IdsOutsideTheRangeOfWholeNumbersAreSkipped) {
+  auto entry = [](Json id, const std::string& name) {
+    return Json{{"id", id}, {"image", name + ".png"}, {"thumbnail", name + "_thumb.png"}};
+  };
+  OwnServer own(Json::array({entry(1e300, "a"), entry(-1e300, "b"), entry(9.3e18, "c"),
+                             entry("99999999999999999999", "d"), entry(4, "e")}),
+                {"a.png", "a_thumb.png", "e.png", "e_thumb.png"});
+  DailyWorld dw(own.options());
+  auto& level = dw.startAt(kStart);
+  EXPECT_EQ(dw.ids(*level.state()), (std::vector<int>{4}));
+  ASSERT_TRUE(level.canShow());
+  EXPECT_EQ(DailyFreeLevel::idOf(*level.imageData()), 4);
+}
+
+TEST(DailyFreeLevel, ASavedStateWithoutItsListAndNoListFetchedOffersNothing) {
+  World::Options o = DailyWorld::options();
+  o.withServer = false;
+  for (const char* saved : {"{}", R"({"images": 5, "lastRewardedFreebie": 1})"}) {
+    SCOPED_TRACE(saved);
+    DailyWorld dw(o);
+    testing_support::writeText(dw.w.dataPath("ApplicationSupport/") + DailyFreeLevel::kStateFile, saved);
+    auto& level = dw.startAt(kStart);
+    EXPECT_FALSE(level.canShow());
+    auto given = level.getRewardedFreeLevelsAndPath();
+    ASSERT_TRUE(given);
+    EXPECT_TRUE(given->levels.empty());
+    level.rewardDailyFreeLevel();
+    dw.end();
+    EXPECT_EQ(dw.savedState()["images"], Json::array());
+  }
+}
+
+TEST(DailyFreeLevel, APictureThatIsNoPictureOrTooLargeIsNotStoredOrOffered) {
+  const std::string large = std::string(PELLOMAR_TEST_DIR) + "/fixtures/images/declares-20000x20000.png";
+  for (bool tooLarge : {true, false}) {
+    SCOPED_TRACE(tooLarge ? "too large" : "no picture");
+    OwnServer own(Json::array({{{"id", 1}, {"image", "p.png"}, {"thumbnail", "p_thumb.png"}}}), {"p_thumb.png"});
+    if (tooLarge) fs::copy_file(large, own.folder() + "p.png");
+    else nettest::writeFile(own.folder() + "p.png", "<html>not a picture</html>");
+    DailyWorld dw(own.options());
+    auto& level = dw.startAt(kStart);
+    EXPECT_FALSE(level.canShow());
+    EXPECT_FALSE(fs::exists(dw.w.supportPath("DailyFree/images/p.png")));
+    EXPECT_TRUE(fs::exists(dw.w.supportPath("DailyFree/images/p_thumb.png")));
+  }
 }
 
 }  // namespace

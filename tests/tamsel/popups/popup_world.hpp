@@ -30,8 +30,8 @@ inline std::string linkedResources(const std::string& dir, const Json& appConfig
 }
 
 struct World {
-  explicit World(bool kidsGame = true, bool musicAvailable = true)
-      : musicAvailable(musicAvailable), run_(options(kidsGame)) {
+  explicit World(bool kidsGame = true, bool musicAvailable = true, Json settings = Json::object())
+      : musicAvailable(musicAvailable), run_(options(kidsGame, std::move(settings))) {
     auto& display = rt().display();
     display.configure(320, 570);
     auto& g = run().use<tamsel::Globals>();
@@ -120,9 +120,11 @@ struct World {
   int tunesStarted = 0;
 
  private:
-  testing_support::RunOptions options(bool kidsGame) {
+  testing_support::RunOptions options(bool kidsGame, Json settings) {
     testing_support::RunOptions o;
-    o.resourceDir = linkedResources(resources_.path(), Json{{"settings", {{"kids", kidsGame}}}});
+    o.settings = std::move(settings);
+    o.resourceDir = linkedResources(resources_.path(), Json{{"settings", {{"kids", kidsGame}}},
+                                                            {"packageName", {{"google", "com.pellomar.scratch"}}}});
     return o;
   }
   testing_support::TempDir resources_;

@@ -297,3 +297,30 @@ TEST_F(SheetTest, PageBuilderBlocksTouchesAndHandsOverEveryLayer) {
   EXPECT_THROW(tamsel::scripts::ui::UIManager::createSheet(f->run(), options), tamsel::AssertionError);
   EXPECT_EQ(stage.numChildren(), before);
 }
+
+TEST_F(SheetTest, AMaskKeepsItsFilesPixelsOnADenseScreen) {
+  // The phone's screen takes "@2x" images; a mask file with a twin must still be its own file.
+  fs::path root(resources.path());
+  platform::Texture small(30, 20), big(60, 40);
+  ASSERT_TRUE(platform::saveTexturePng(small, (root / "sheets" / "mask.png").string()));
+  ASSERT_TRUE(platform::saveTexturePng(big, (root / "sheets" / "mask@2x.png").string()));
+  ASSERT_TRUE(f->rt().display().usesHiRes());
+  Sheet s = example();
+  auto img = handler().createImageRect(*s.imageSheet, s.info, "Plain", 500, 300, 0, 0, true, "sheets/mask.png");
+  ASSERT_TRUE(img && img->mask);
+  EXPECT_EQ(img->mask->texture->width, 30);
+  EXPECT_EQ(img->mask->texture->height, 20);
+  // An ordinary image of the same name still takes its twin.
+  EXPECT_EQ(f->rt().display().loadTexture("sheets/mask.png", platform::Folder::Resource)->width, 60);
+  auto& ui = f->run().use<tamsel::scripts::ui::SheetHandler>();
+  auto page = ui.createImageRect(*s.imageSheet, s.info, "Plain", 500, 300, 0, 0, true, "sheets/mask.png");
+  ASSERT_TRUE(page && page->mask);
+  EXPECT_EQ(page->mask->texture->width, 30);
+}
+
+TEST(SheetLayout, FrameNumbersBeyondTheRangeOfWholeNumbersNameNoFrame) {
+  Json info = {{"frameIndex", {{"a", 2}, {"b", 1e10}, {"c", 10000000000LL}, {"d", 2.5}, {"e", -1e300}, {"f", "2"}}}};
+  EXPECT_EQ(getFrameIndex(info, "a"), 2);
+  for (const char* name : {"b", "c", "d", "e", "f", "missing"}) EXPECT_EQ(getFrameIndex(info, name), std::nullopt) << name;
+  EXPECT_EQ(layerNumber(info, Json(3e9)), std::nullopt);
+}

@@ -135,3 +135,47 @@ TEST(ImageFitting, ZeroSizedObjectIsLeftAlone) {
   EXPECT_FLOAT_EQ(image->width(), 0);
   EXPECT_FLOAT_EQ(image->height(), 50);
 }
+
+TEST(ScreenGlobals, KeepCentreVisibleUsesTheVisibleEdgesAndTheDisplayedSize) {
+  UiFixture fx;
+  auto& g = fx.globals();
+  // A screen wider and taller than the content area: its edges lie outside 0..w and 0..h.
+  g.leftSide = -20;
+  g.rightSide = 340;
+  g.topSide = -30;
+  g.bottomSide = 600;
+  // The piece lies in a group moved by (10, 5); it is 40 x 20 shown at scale 0.5 (20 x 10).
+  auto board = platform::newGroup(&fx.stage());
+  board->x = 10;
+  board->y = 5;
+  auto piece = platform::newRect(board.get(), 0, 0, 40, 20);
+  piece->xScale = piece->yScale = 0.5f;
+  struct Case {
+    float x, y;  // the centre in content units
+    bool moves;
+    float toX, toY;
+  } cases[] = {
+      {-10, 300, false, -10, 300},   // left of 0 but on the screen
+      {335, 595, false, 335, 595},   // reaching past the corner, centre inside
+      {341, 300, true, 330, 300},    // rightSide - 20 / 2
+      {-21, 300, true, -10, 300},    // leftSide + 20 / 2
+      {100, 601, true, 100, 595},    // bottomSide - 10 / 2
+      {100, -31, true, 100, -25},    // topSide + 10 / 2
+      {400, -100, true, 330, -25},   // both axes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    piece->x = c.x - board->x;
+    piece->y = c.y - board->y;
+    EXPECT_EQ(fx.ui().keepCentreVisible(*piece), c.moves);
+    EXPECT_FLOAT_EQ(piece->x + board->x, c.toX);
+    EXPECT_FLOAT_EQ(piece->y + board->y, c.toY);
+  }
+  // A scaled parent counts towards the displayed size.
+  board->x = board->y = 0;
+  board->xScale = 2;
+  piece->x = 200;  // content x 400
+  piece->y = 100;
+  EXPECT_TRUE(fx.ui().keepCentreVisible(*piece));
+  EXPECT_FLOAT_EQ(piece->x * 2, 340 - 20);  // displayed width 40 x 0.5 x 2
+}

@@ -64,7 +64,7 @@ std::shared_ptr<platform::Image> SheetHandler::createImageRect(const platform::I
   logger.dump("placed size " + pair(p->width, p->height));
   applyPlacement(*image, *number, *p);
   if (useMask) {
-    if (auto texture = run_.runtime().display().loadTexture(maskFile, platform::Folder::Resource))
+    if (auto texture = run_.runtime().display().loadMaskTexture(maskFile, platform::Folder::Resource))
       image->mask = std::make_shared<platform::Mask>(platform::Mask{texture, maskFile});
     else
       logger.warning("Mask image " + maskFile + " cannot be loaded");

@@ -1,0 +1,43 @@
+// How to add a host to the mode gallery:
+//
+// 1. Write ONE file src/scenes/gallery/<id>.cpp with a class derived from scenes::gallery::Host
+//    (host.hpp). The base gives it the scene "scenes.gallery.<id>" with a title, the
+//    `gallery_back` button and the back key (both return to "scenes.gallery"), a status line
+//    (note()), the tween owner tweens() tagged with the scene's name, and the hide rule: on hide
+//    it calls your cleanUp() (run the mode's own clean-up there) and then removes every
+//    top-level object put on the stage while the host was shown, so a dump of the gallery shows
+//    none of them. Lay the demo out in build(view, area); start timers in start().
+//    End the file with GALLERY_DEFINE_HOST(<id>, YourClass) inside namespace scenes::gallery.
+// 2. Add ONE line to the list below: GALLERY_HOST(<id>, "Label", "Section"). The id is a C++
+//    identifier (lower case, words joined by "_"); the section is the heading it is listed under.
+//
+// The gallery and its hosts exist in the simulator only; no game code goes through them.
+#include "scenes/gallery/catalogue.hpp"
+
+#include "scenes/gallery/host.hpp"
+
+namespace scenes::gallery {
+
+// The factory of a host is declared here, at its one use, and defined by GALLERY_DEFINE_HOST.
+#define GALLERY_HOST(ID, LABEL, SECTION)                                      \
+  Entry {                                                                     \
+    #ID, LABEL, SECTION, [](platform::Run& run) {                             \
+      std::unique_ptr<platform::Scene> makeHost_##ID(platform::Run&);         \
+      return makeHost_##ID(run);                                              \
+    }                                                                         \
+  }
+
+const std::vector<Entry>& catalogue() {
+  static const std::vector<Entry> entries = {
+      GALLERY_HOST(push_drag, "Push and drag", "Toolkit"),
+      GALLERY_HOST(gestures, "Gestures", "Toolkit"),
+      GALLERY_HOST(glitter, "Glitter", "Toolkit"),
+      GALLERY_HOST(emitter, "Emitter", "Toolkit"),
+      GALLERY_HOST(trays, "Trays", "Toolkit"),
+      GALLERY_HOST(promotion_panel, "Promotion panel", "Promotion"),
+      GALLERY_HOST(daily_picture, "Daily picture", "Promotion"),
+  };
+  return entries;
+}
+
+}  // namespace scenes::gallery
