@@ -35,9 +35,15 @@ std::string text(const Json& item, const char* key) {
 
 }  // namespace
 
-FlashcardSlideView::FlashcardSlideView(platform::Run& run) : run_(run) {}
+FlashcardSlideView::FlashcardSlideView(platform::Run& run) : run_(run) {
+  tweens_.emplace(run.runtime().tweens(), TWEEN_TAG);
+}
 
-FlashcardSlideView::~FlashcardSlideView() { cancelTimers(); }
+FlashcardSlideView::~FlashcardSlideView() {
+  cancelTimers();
+  tweens_->cancel();
+  if (touchLayer_) touchLayer_->removeEventListeners(EventType::Touch);
+}
 
 int FlashcardSlideView::count() const { return items_ && items_->is_array() ? int(items_->size()) : 0; }
 
@@ -80,17 +86,18 @@ void FlashcardSlideView::cancelTimers() {
 void FlashcardSlideView::cancelTweens() {
   // A slide whose last step has not run yet still has to reach its end and drop its far card.
   finishSlide();
-  run_.runtime().tweens().cancelTag(TWEEN_TAG);
+  tweens_->cancel();
 }
 
 void FlashcardSlideView::finishSlide() {
   if (!slide_) return;
   Slide slide = std::move(*slide_);
   slide_.reset();
-  for (auto& [weak, x] : slide.ends)
-    if (auto o = weak.lock()) {
+  for (auto& end : slide.ends)
+    if (auto o = end.object.lock()) {
       run_.runtime().tweens().cancel(o.get());
-      o->x = x;
+      o->x = end.x;
+      if (end.scale) o->xScale = o->yScale = *end.scale;
     }
   if (slide.farPosition) {
     // The far card leaves unless it has become the current card or one of its neighbours.
@@ -107,23 +114,22 @@ void FlashcardSlideView::tweenX(const GroupPtr& c, float x, const std::string& e
   platform::TweenParams p;
   p.time = tweenTime;
   p.easing = easing;
-  p.tag = TWEEN_TAG;
   p.set(Prop::X, x);
-  run_.runtime().tweens().to(c, std::move(p));
+  tweens_->to(c, std::move(p));
 }
 
 void FlashcardSlideView::fadeTitle(float alpha) {
   platform::TweenParams p;
   p.time = tweenTime / 2;
-  p.tag = TWEEN_TAG;
   p.set(Prop::Alpha, alpha);
-  run_.runtime().tweens().to(titleBar_, std::move(p));
+  tweens_->to(titleBar_, std::move(p));
 }
 
 void FlashcardSlideView::setTitle(const Json& item) {
   const std::string category = text(item, "category");
   const std::string key = text(item, "text").empty() ? text(item, "name") : text(item, "text");
-  const auto translated = tamsel::translation::translate(run_, category, key);
+  std::optional<std::string> translated;
+  if (!category.empty()) translated = tamsel::translation::translate(run_, category, key);
   const std::string title = tamsel::utilities::upperCase(translated.value_or(""));
   title_->setText(title);
   shadow_->setText(title);
@@ -133,11 +139,16 @@ GroupPtr FlashcardSlideView::newView(Json& imgSet, const Options& o) {
   // A second view takes over: the first one's timers, tweens and callbacks end here.
   cancelTimers();
   cancelTweens();
+  if (touchLayer_) touchLayer_->removeEventListeners(EventType::Touch);
   ++generation_;
   containers_.clear();
   slide_.reset();
   focused_ = false;
-  if (!imgSet.is_array()) imgSet = Json::array();
+  touchLayer_.reset();
+  if (!imgSet.is_array()) {
+    run_.use<tamsel::Logger>().warning(TAG, "The cards are not a list");
+    imgSet = Json::array();
+  }
   items_ = &imgSet;
   autoPlay_ = o.autoPlay;
   autoPlayDelay_ = o.autoPlayDelay;
@@ -145,14 +156,17 @@ GroupPtr FlashcardSlideView::newView(Json& imgSet, const Options& o) {
     if (item.is_object() && !item.contains("text") && item.contains("name")) item["text"] = item["name"];
 
   auto& g = run_.use<tamsel::Globals>();
-  w_ = g.w;
-  h_ = g.h;
-  centerY_ = h_ / 2;
-  gap_ = 0;
-  currentX_ = g.centerX;
-  if (!o.fullScreen) {
+  screenW_ = g.w;
+  const float areaH = g.h - (o.top + o.bottom);
+  if (o.fullScreen) {
+    w_ = g.w;
+    h_ = g.h;
+    centerY_ = h_ / 2;
+    gap_ = 0;
+  } else {
     // A framed view: a picture 0.8 h high and 1.5 times as wide on tall screens, else 0.8 w
-    // wide and two thirds of that high, centred in the screen.
+    // wide and two thirds of that high, centred in the area between the margins; the waiting
+    // cards lie just outside the screen.
     if (g.aspectRatio >= 1.5) {
       h_ = 0.8f * g.h;
       w_ = 1.5f * h_;
@@ -160,39 +174,52 @@ GroupPtr FlashcardSlideView::newView(Json& imgSet, const Options& o) {
       w_ = 0.8f * g.w;
       h_ = w_ * 2 / 3;
     }
-    centerY_ = (g.h - o.top - o.bottom) / 2;
+    centerY_ = areaH / 2;
+    gap_ = 0;
   }
+  currentX_ = g.centerX - g.leftSide;
 
   view_ = platform::newGroup();
   view_->name = "flashcardSlideView";
-  if (o.slideBackground) touchLayer_ = run_.runtime().display().newImage(view_.get(), *o.slideBackground);
-  if (!touchLayer_ || !o.slideBackground) {
-    auto layer = platform::newRect(view_.get(), 0, 0, g.w, g.h - (o.top + o.bottom));
+  if (o.slideBackground) {
+    touchLayer_ = run_.runtime().display().newImage(view_.get(), *o.slideBackground);
+    if (!touchLayer_) run_.use<tamsel::Logger>().warning(TAG, "Cannot load the slide background", *o.slideBackground);
+  }
+  if (!touchLayer_) {
+    auto layer = platform::newRect(view_.get(), 0, 0, g.w, areaH);
     layer->anchorX = layer->anchorY = 0;
     layer->setFillColor(0, 0, 0);
     layer->alpha = 0;
     layer->isHitTestable = true;
     touchLayer_ = layer;
   }
+  touchLayer_->name = "flashcard_touchLayer";
   pictures_ = platform::newGroup(view_.get());
+  pictures_->name = "flashcard_pictures";
 
   if (count() > 0) {
     ensure(1, currentX_);
-    ensure(count(), -w_ / 2 - gap_);
-    ensure(std::min(2, count()), 1.5f * w_ + gap_);
+    ensure(count(), leftX());
+    ensure(nextOf(1), rightX());
   }
 
   titleBar_ = platform::newGroup(view_.get());
+  titleBar_->name = "flashcard_titleBar";
   titleBar_->alpha = 0;
-  const float titleH = 0.9f * (g.aspectRatio > 1.5 ? 0.15f : 0.1f) * h_;
+  const float titleH = 0.9f * (g.aspectRatio > 1.5 ? 0.15f : 0.1f) * (o.fullScreen ? h_ : areaH);
+  const float titleY = (o.fullScreen ? h_ : areaH) - titleH / 2;
   auto& fonts = run_.use<tamsel::fonts::Fonts>();
-  const float size = float(fonts.getOptimalSize(fonts.defaultFont, "Long object Name", 0.8f * w_, titleH));
-  shadow_ = platform::newText(titleBar_.get(), "", w_ / 2 + 2, h_ - titleH / 2 + 2, fonts.defaultFont, size);
+  const float size = float(fonts.getOptimalSize(fonts.defaultFont, "Long object Name", 0.8f * screenW_, titleH));
+  shadow_ = platform::newText(titleBar_.get(), "", screenW_ / 2 + 2, titleY + 2, fonts.defaultFont, size);
   shadow_->setFillColor(0, 0, 0);
-  title_ = platform::newText(titleBar_.get(), "", w_ / 2, h_ - titleH / 2, fonts.defaultFont, size);
+  shadow_->name = "flashcard_shadow";
+  title_ = platform::newText(titleBar_.get(), "", screenW_ / 2, titleY, fonts.defaultFont, size);
   title_->setFillColor(1, 1, 1);
+  title_->name = "flashcard_title";
   if (count() > 0) setTitle((*items_)[0]);
-  view_->x = 0;
+  // The group stands at the visible screen's left edge, as it stands at its top edge, so that
+  // on screens wider than the content area no waiting card shows at the side.
+  view_->x = g.leftSide;
   view_->y = o.top + g.topSide;
 
   current_ = 1;
@@ -210,24 +237,27 @@ void FlashcardSlideView::startCard() {
   if (g.onAndroid && !g.onSimulator) run_.use<tamsel::ui::UI>().immersiveMode();
   cancelTimers();
   cancelTweens();
-  for (int p : {previousOf(current_), nextOf(current_)}) {
-    if (p == current_) continue;
-    auto c = ensure(p, 0);
-    c->xScale = c->yScale = 1;
+  const int prev = previousOf(current_), next = nextOf(current_);
+  if (prev != current_) {
+    auto before = ensure(prev, leftX());
+    before->xScale = before->yScale = 1;
+    before->x = leftX();
   }
   // With two cards the one neighbour waits on the right, where a swipe to the left takes it from.
-  if (auto prev = container(previousOf(current_)); prev && previousOf(current_) != current_) prev->x = -w_ / 2 - gap_;
-  if (auto next = container(nextOf(current_)); next && nextOf(current_) != current_) next->x = 1.5f * w_ + gap_;
+  if (next != current_) {
+    auto following = ensure(next, rightX());
+    following->xScale = following->yScale = 1;
+    following->x = rightX();
+  }
 
-  auto c = container(current_);
+  auto c = ensure(current_, currentX_);
   platform::TweenParams zoom;
   zoom.time = tweenTime;
-  zoom.tag = TWEEN_TAG;
   zoom.set(Prop::XScale, c->xScale * imageScaleUpDownFactor).set(Prop::YScale, c->yScale * imageScaleUpDownFactor);
   zoom.onComplete = [this, gen = generation_](platform::DisplayObject&) {
     if (gen == generation_) blocked_ = false;
   };
-  run_.runtime().tweens().to(c, std::move(zoom));
+  tweens_->to(c, std::move(zoom));
   setTitle((*items_)[std::size_t(current_) - 1]);
   playVoice();
   fadeTitle(1);
@@ -238,6 +268,7 @@ void FlashcardSlideView::playVoice() {
   run_.use<tamsel::sound::Sound>().loadAndPlaySoundFile(
       voice,
       [this, gen = generation_](const platform::audio::CompletionEvent& e) {
+        // A voice stopped before its end (a slide fades it out) ends the chain here.
         if (gen != generation_ || !e.completed) return;
         playSound();
       },
@@ -267,49 +298,62 @@ void FlashcardSlideView::move(bool forward) {
   Slide slide;
   // With one or two cards the far card is the one arriving (or the current one): it stays.
   slide.farPosition = (far != to && far != from) ? far : 0;
-  auto leaving = container(from);
-  const float leaveX = forward ? -w_ / 2 - gap_ : 1.5f * w_ + gap_;
+  auto leaving = ensure(from, currentX_);
+  const float offset = leaving->x - currentX_;  // how far the finger has already pulled the cards
+  const float leaveX = forward ? leftX() : rightX();
   if (to != from) {
     platform::TweenParams out;
     out.time = tweenTime;
     out.easing = "outExpo";
-    out.tag = TWEEN_TAG;
     out.set(Prop::X, leaveX).set(Prop::XScale, 1).set(Prop::YScale, 1);
     out.onComplete = [this, gen = generation_](platform::DisplayObject&) {
       if (gen == generation_) finishSlide();
     };
-    run_.runtime().tweens().to(leaving, std::move(out));
-    slide.ends.emplace_back(leaving, leaveX);
+    tweens_->to(leaving, std::move(out));
+    slide.ends.push_back({leaving, leaveX, 1.0f});
   }
-  auto arriving = ensure(to, forward ? 1.5f * w_ + gap_ : -w_ / 2 - gap_);
+  const float entryX = forward ? rightX() : leftX();
+  auto arriving = ensure(to, entryX + offset);
+  // With two cards the other card waits on the right; a slide to the right brings it from the left.
+  if (count() == 2) arriving->x = entryX + offset;
   tweenX(arriving, currentX_, "outExpo");
-  slide.ends.emplace_back(arriving, currentX_);
+  slide.ends.push_back({arriving, currentX_, std::nullopt});
   slide_ = std::move(slide);
   fadeTitle(0);
   run_.use<tamsel::sound::Sound>().fadeOutSound(tweenTime / 2);
   current_ = to;
   const int beyond = forward ? nextOf(to) : previousOf(to);
-  if (beyond != to && beyond != from) ensure(beyond, forward ? 1.5f * w_ + gap_ : -w_ / 2 - gap_);
+  if (beyond != to && beyond != from) ensure(beyond, entryX);
   after(tweenTime, [this] { startCard(); });
 }
 
 void FlashcardSlideView::glideBack() {
   const int prev = previousOf(current_), next = nextOf(current_);
-  if (prev != current_) tweenX(ensure(prev, -w_ / 2 - gap_), -w_ / 2 - gap_, "outExpo");
-  if (next != current_ && next != prev) tweenX(ensure(next, 1.5f * w_ + gap_), 1.5f * w_ + gap_, "outExpo");
-  if (auto c = container(current_)) tweenX(c, currentX_, "outExpo");
+  auto c = ensure(current_, currentX_);
+  if (count() == 2) {
+    // The one other card glides back to the side it was pulled from.
+    auto other = ensure(next, rightX());
+    tweenX(other, other->x < c->x ? leftX() : rightX(), "outExpo");
+  } else {
+    if (prev != current_) tweenX(ensure(prev, leftX()), leftX(), "outExpo");
+    if (next != current_) tweenX(ensure(next, rightX()), rightX(), "outExpo");
+  }
+  tweenX(c, currentX_, "outExpo");
   fadeTitle(1);
 }
 
 void FlashcardSlideView::jumpToImage(int num) {
-  if (num < 1 || num > count()) return;
+  if (num < 1 || num > count()) {
+    run_.use<tamsel::Logger>().warning(TAG, "No card at position", num);
+    return;
+  }
   cancelTweens();
   for (auto& [position, c] : containers_) {
-    if (position < num) c->x = -w_ / 2;
-    else if (position > num) c->x = 1.5f * w_ + gap_;
+    if (position < num) c->x = leftX();
+    else if (position > num) c->x = rightX();
   }
-  ensure(num, w_ / 2 - gap_)->x = w_ / 2 - gap_;
-  // The cards around the new one appear at the next start; the others leave now.
+  ensure(num, currentX_)->x = currentX_;
+  // Only the new card and its neighbours keep a picture; the neighbours are made at its start.
   const int prev = previousOf(num), next = nextOf(num);
   for (auto it = containers_.begin(); it != containers_.end();) {
     if (it->first != num && it->first != prev && it->first != next) {
@@ -325,6 +369,7 @@ void FlashcardSlideView::jumpToImage(int num) {
 
 void FlashcardSlideView::cleanUp() {
   if (touchLayer_) touchLayer_->removeEventListeners(EventType::Touch);
+  focused_ = false;
   cancelTimers();
 }
 
@@ -366,6 +411,10 @@ bool FlashcardSlideView::onTouch(Event& e) {
     // A set: with one or two cards a neighbour is also the current card or the other neighbour.
     for (int p : std::set<int>{current_, previousOf(current_), nextOf(current_)})
       if (auto c = container(p)) c->x += dx;
+    if (count() == 2)
+      if (auto c = container(current_), other = container(nextOf(current_)); c && other)
+        // The other card follows on the side the finger uncovers.
+        other->x = c->x > currentX_ ? c->x - (currentX_ - leftX()) : c->x + (rightX() - currentX_);
     lastX_ = e.x;
     if (std::abs(e.x - startX_) > SWIPE) decide(e.x);
     return true;

@@ -8,7 +8,8 @@
 //
 // Only the current card and its two neighbours have a container, plus, during a slide, the one
 // leaving at the far side. The view's tweens carry its own tag; cancelling them leaves every
-// other animation of the run alone.
+// other animation of the run alone. A slide whose last tween step has not run when the next card
+// starts is finished there: its cards reach their end places and the far card leaves.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/display/text.hpp"
 #include "platform/json.hpp"
 #include "platform/run.hpp"
+#include "platform/tweens.hpp"
 
 namespace engines::flashcard_engine {
 
@@ -61,12 +63,20 @@ class FlashcardSlideView {
  private:
   struct Slide {
     int farPosition = 0;  // the container leaving at the far side, 0 for none
-    std::vector<std::pair<std::weak_ptr<platform::DisplayObject>, float>> ends;  // end x of each moving container
+    struct End {
+      std::weak_ptr<platform::DisplayObject> object;
+      float x;
+      std::optional<float> scale;  // the leaving card goes back to scale 1
+    };
+    std::vector<End> ends;
   };
 
   int count() const;
   int previousOf(int p) const { return p == 1 ? count() : p - 1; }
   int nextOf(int p) const { return p == count() ? 1 : p + 1; }
+  // The x of a card waiting left and right of the screen (view coordinates).
+  float leftX() const { return -w_ / 2 - gap_; }
+  float rightX() const { return screenW_ + w_ / 2 + gap_; }
   platform::GroupPtr container(int position);
   platform::GroupPtr ensure(int position, float x);
   void startCard();
@@ -97,7 +107,10 @@ class FlashcardSlideView {
   platform::GroupPtr view_, pictures_, titleBar_;
   platform::ObjectPtr touchLayer_;
   std::shared_ptr<platform::Text> title_, shadow_;
-  float w_ = 0, h_ = 0, centerY_ = 0, gap_ = 0, currentX_ = 0;
+  // Picture size, centre y of the pictures, gap, x of the current card and the screen width;
+  // the view's group stands at the visible screen's left edge, so these are from that edge.
+  float w_ = 0, h_ = 0, centerY_ = 0, gap_ = 0, currentX_ = 0, screenW_ = 0;
+  std::optional<platform::TaggedTweens> tweens_;
 
   // The touch in progress on the layer.
   bool focused_ = false;

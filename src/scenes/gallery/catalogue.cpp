@@ -36,6 +36,8 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(trays, "Trays", "Toolkit"),
       GALLERY_HOST(promotion_panel, "Promotion panel", "Promotion"),
       GALLERY_HOST(daily_picture, "Daily picture", "Promotion"),
+      GALLERY_HOST(flash_cards, "Flash cards", "Cards"),
+      GALLERY_HOST(flash_cards_autoplay, "Flash cards, autoplay", "Cards"),
   };
   return entries;
 }
