@@ -378,3 +378,18 @@ TEST_F(TileTest, WithoutTheTileEntryLoadingStopsAndNamesIt) {
     EXPECT_NE(std::string(e.what()).find("\"tile\""), std::string::npos);
   }
 }
+
+TEST_F(TileTest, ACategoryOrPictureTheEntryLacksGivesAnEmptyBoardAndALoggedError) {
+  struct Case {
+    std::string category;
+    int level;
+  } cases[] = {{"dinosaurs", 1}, {"animals", 3}, {"animals", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.category + " " + std::to_string(c.level));
+    start(Board::PUZZLE_GAME, 2, c.category, c.level);
+    EXPECT_TRUE(slots().empty());
+    EXPECT_TRUE(testing_support::printed(fx.rt(), "cannot cut the picture"));
+    key("f");
+    EXPECT_EQ(wins, 0);
+  }
+}
