@@ -394,3 +394,25 @@ TEST_F(TileTest, ACategoryOrPictureTheEntryLacksGivesAnEmptyBoardAndALoggedError
     EXPECT_EQ(wins, 0);
   }
 }
+
+TEST_F(TileTest, SwapSelectingTwoPiecesSwapsThemAndMoveClearsTheSelection) {
+  start(Board::SWAP_GAME, 3);
+  auto& game = fx.f.run().use<engines::tile_puzzle::SwapGame>();
+  std::vector<PiecePtr> open;
+  for (auto& p : slots())
+    if (!p->isCompleted) open.push_back(p);
+  ASSERT_GE(open.size(), 2u);
+  auto a = open[0], b = open[1];
+  const float ax = a->x, ay = a->y, bx = b->x, by = b->y;
+  game.select(a);
+  EXPECT_EQ(game.selected(), a);
+  game.select(b);
+  EXPECT_FALSE(game.selected());
+  EXPECT_EQ(std::pair(b->x, b->y), std::pair(ax, ay));
+  EXPECT_EQ(std::pair(a->x, a->y), std::pair(bx, by));
+  EXPECT_EQ(b->isCompleted, b->targetX == ax && b->targetY == ay);
+  game.select(a);
+  game.move(a, 3, 4);
+  EXPECT_FALSE(game.selected());
+  EXPECT_EQ(std::pair(a->x, a->y), std::pair(3.0f, 4.0f));
+}
