@@ -128,8 +128,9 @@ constexpr int kMeasurePx = 0;  // measure at the requested size (rounded to pixe
 std::size_t openFontFaces() { return fonts().faces.size(); }
 
 namespace {
+// Until a run sets it: the build tree's folder, the one a run has by default.
 std::string& systemFont() {
-  static std::string path;
+  static std::string path = std::string(PELLOMAR_RESOURCE_DIR) + "/" + kSystemFontResource;
   return path;
 }
 }  // namespace

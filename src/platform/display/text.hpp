@@ -10,7 +10,8 @@ namespace platform {
 // The platform's system font, a file of the resource folder (by its name there).
 inline constexpr const char* kSystemFontResource = "platform/fonts/DejaVuSans.ttf";
 // The font used when a text names none or its file cannot be opened: the file a run found for
-// kSystemFontResource (empty before, or when it has none, and then such texts draw nothing).
+// kSystemFontResource (before any run, the build tree's; a run whose folder has none keeps the
+// one found before).
 std::string systemFontPath();
 // Sets that file; each run sets it from its resource folder as it starts.
 void setSystemFontPath(std::string path);
