@@ -221,3 +221,75 @@ TEST_F(TabletRender, TheFrameFollowsTheScreenSize) {
     expectFrameMatches(*frame, d(), {placedImage(*img)}, std::to_string(w) + " x " + std::to_string(h));
   }
 }
+
+namespace {
+
+// The frame a renderer of its own draws from nothing: what a retained frame must equal.
+TexturePtr freshFrame(Display& d) {
+  Renderer fresh(d);
+  fresh.renderFrame();
+  return fresh.readPixels();
+}
+
+long redrawnPixels(const Renderer& r) {
+  long n = 0;
+  for (const auto& rect : r.redrawnArea()) n += static_cast<long>(rect.w) * rect.h;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(TabletRender, AFrameDrawnOverTheLastRedrawsOnlyWhatChangedAndEqualsOneDrawnWhole) {
+  d().configure(360, 480);
+  auto floor = std::make_shared<Image>(picture(90, 120), 380, 500);
+  floor->x = 180;
+  floor->y = 240;
+  d().stage().insert(floor);
+  auto card = std::make_shared<Image>(picture(64, 96), 100, 150);
+  card->x = 120;
+  card->y = 200;
+  card->rotation = 4;
+  d().stage().insert(card);
+  auto veil = newRect(&d().stage(), 250, 300, 80, 60);
+  veil->setFillColor(0.2f, 0.4f, 0.9f, 0.5f);
+  // A canvas drawn at its own pixel size, as the scratch cover is.
+  auto canvasTex = std::make_shared<Texture>(200, 160);
+  for (size_t i = 0; i < canvasTex->rgba.size(); i += 4) canvasTex->rgba[i + 1] = canvasTex->rgba[i + 3] = 200;
+  auto canvas = std::make_shared<Image>(canvasTex, 200 / d().scale(), 160 / d().scale());
+  canvas->x = 200;
+  canvas->y = 120;
+  d().stage().insert(canvas);
+  auto& r = f.rt().renderer();
+  const long screen = 1536L * 2048;
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    long most;  // the most pixels the frame may draw again
+  };
+  const std::vector<Change> changes = {
+      {"first frame", [] {}, screen},
+      {"nothing changed", [] {}, 0},
+      {"nothing changed again", [] {}, 0},
+      {"the turned card moves", [&] { card->x += 7; }, screen / 8},
+      {"the veil fades", [&] { veil->alpha = 0.3f; }, screen / 50},
+      {"a few canvas pixels change",
+       [&] {
+         for (int y = 40; y < 50; ++y)
+           for (int x = 60; x < 75; ++x) canvasTex->pixel(x, y)[3] = 0;
+         canvasTex->touch({60, 40, 15, 10});
+       },
+       200 * 160},
+      {"the card goes", [&] { card->removeSelf(); }, screen / 8},
+      {"the card comes back on top", [&] { d().stage().insert(card); }, screen / 8},
+      {"the floor moves", [&] { floor->y += 3; }, screen},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    r.renderFrame();
+    auto got = r.readPixels(), want = freshFrame(d());
+    ASSERT_TRUE(got && want);
+    EXPECT_TRUE(got->rgba == want->rgba) << c.what;
+    EXPECT_LE(redrawnPixels(r), c.most) << c.what;
+  }
+}
