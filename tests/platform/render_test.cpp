@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/display/image.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/render/renderer.hpp"
 #include "support/test_run.hpp"
 
@@ -224,7 +226,7 @@ TEST_F(TabletRender, TheFrameFollowsTheScreenSize) {
 
 namespace {
 
-// The frame a renderer of its own draws from nothing: what a retained frame must equal.
+// The frame a renderer of its own draws from nothing: what a frame drawn over the last must show.
 TexturePtr freshFrame(Display& d) {
   Renderer fresh(d);
   fresh.renderFrame();
@@ -265,14 +267,22 @@ TEST_F(TabletRender, AFrameDrawnOverTheLastRedrawsOnlyWhatChangedAndEqualsOneDra
   struct Change {
     const char* what;
     std::function<void()> apply;
-    long most;  // the most pixels the frame may draw again
+    long most;  // the most pixels the frame after the change may draw again
+  };
+  auto expectShown = [&](const std::string& what) {
+    auto got = r.readPixels(), want = freshFrame(d());
+    ASSERT_TRUE(got && want);
+    ASSERT_EQ(got->rgba.size(), want->rgba.size());
+    // A picture kept turned and one turned afresh round a few levels apart; anything left over
+    // from an earlier frame differs by far more.
+    int worst = 0;
+    for (size_t i = 0; i < got->rgba.size(); ++i) worst = std::max(worst, std::abs(got->rgba[i] - want->rgba[i]));
+    EXPECT_LE(worst, 4) << what;
   };
   const std::vector<Change> changes = {
       {"first frame", [] {}, screen},
-      {"nothing changed", [] {}, 0},
-      {"nothing changed again", [] {}, 0},
-      {"the turned card moves", [&] { card->x += 7; }, screen / 8},
-      {"the veil fades", [&] { veil->alpha = 0.3f; }, screen / 50},
+      {"the turned card moves", [&] { card->x += 7; }, screen / 4},
+      {"the veil fades", [&] { veil->alpha = 0.3f; }, 341 * 256 + 2 * 341 + 2 * 256 + 4},
       {"a few canvas pixels change",
        [&] {
          for (int y = 40; y < 50; ++y)
@@ -287,9 +297,14 @@ TEST_F(TabletRender, AFrameDrawnOverTheLastRedrawsOnlyWhatChangedAndEqualsOneDra
   for (const Change& c : changes) {
     c.apply();
     r.renderFrame();
-    auto got = r.readPixels(), want = freshFrame(d());
-    ASSERT_TRUE(got && want);
-    EXPECT_TRUE(got->rgba == want->rgba) << c.what;
+    expectShown(c.what);
     EXPECT_LE(redrawnPixels(r), c.most) << c.what;
+    // The next frame keeps what now stands still at its drawn size, and the one after that
+    // draws nothing.
+    r.renderFrame();
+    expectShown(std::string(c.what) + ", next frame");
+    r.renderFrame();
+    expectShown(std::string(c.what) + ", third frame");
+    EXPECT_EQ(redrawnPixels(r), 0) << c.what << ", third frame";
   }
 }

@@ -166,7 +166,6 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
       for (const pixels::Rect& p : pieces) run(op, p);
     }
   }
-  ops_.clear();
 }
 
 void SoftwareFrame::flush() {
@@ -177,28 +176,10 @@ void SoftwareFrame::flushForeign() {
   foreign_ = true;
   damage_.assign(1, target_.bounds());
   runQueued(damage_);
+  ops_.clear();
 }
 
-SoftwareFrame::Trace SoftwareFrame::traceOf(const Op& op) {
-  Trace t;
-  t.kind = op.kind;
-  t.bounds = op.bounds;
-  t.owner = op.keep;
-  t.content = op.content;
-  t.direct = op.direct;
-  t.sx = op.sx, t.sy = op.sy, t.x = op.x, t.y = op.y, t.w = op.src.width, t.h = op.src.height;
-  t.pixels = op.kind == Op::Kind::Transform ? static_cast<const void*>(op.padded) : op.src.data;
-  t.map = op.map;
-  t.blend = op.blend;
-  t.store = op.store;
-  t.m = op.m;
-  t.fill = op.fill;
-  t.xs = op.xs;
-  t.ys = op.ys;
-  return t;
-}
-
-bool SoftwareFrame::same(const Trace& t, const Op& op) {
+bool SoftwareFrame::same(const Op& t, const Op& op) {
   if (t.kind != op.kind || !(t.bounds == op.bounds) || t.blend != op.blend || t.store != op.store || !(t.m == op.m))
     return false;
   const bool sameOwner = !t.owner.owner_before(op.keep) && !op.keep.owner_before(t.owner);
@@ -208,15 +189,13 @@ bool SoftwareFrame::same(const Trace& t, const Op& op) {
     case Op::Kind::Transform: {
       const auto& a = t.map;
       const auto& b = op.map;
-      return sameOwner && t.content == op.content && t.pixels == op.padded && a.a == b.a && a.b == b.b &&
+      return sameOwner && t.content == op.content && t.padded == op.padded && a.a == b.a && a.b == b.b &&
              a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
     }
-    case Op::Kind::Compose: {
-      if (!sameOwner || t.direct != op.direct || t.x != op.x || t.y != op.y || t.w != op.src.width ||
-          t.h != op.src.height || t.sx != op.sx || t.sy != op.sy)
-        return false;
-      return t.content == op.content && t.pixels == op.src.data;
-    }
+    case Op::Kind::Compose:
+      return sameOwner && t.direct == op.direct && t.x == op.x && t.y == op.y && t.src.width == op.src.width &&
+             t.src.height == op.src.height && t.sx == op.sx && t.sy == op.sy && t.content == op.content &&
+             t.src.data == op.src.data;
   }
   return false;
 }
@@ -264,12 +243,16 @@ void SoftwareFrame::end() {
     last_.clear();
   } else {
     findDamage();
-    last_.clear();
-    last_.reserve(ops_.size());
-    for (const Op& op : ops_) last_.push_back(traceOf(op));
     runQueued(damage_);
+    // Kept for the next frame to compare with, without holding on to their textures.
+    for (Op& op : ops_) {
+      op.owner = op.keep;
+      op.keep.reset();
+    }
+    last_.swap(ops_);
     lastValid_ = true;
   }
+  ops_.clear();
   std::erase_if(slots_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(prepared_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(sprites_, [&](const auto& e) { return e.second.frame != frame_; });

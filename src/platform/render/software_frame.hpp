@@ -144,26 +144,11 @@ class SoftwareFrame {
     std::uint64_t content = 0;
     bool direct = false;
     int sx = 0, sy = 0;
+    std::weak_ptr<Texture> owner;  // `keep` once the op has run and is kept for comparison
   };
-  // What an op of the last frame drew, for the next frame to compare with.
-  struct Trace {
-    Op::Kind kind = Op::Kind::Fill;
-    pixels::Rect bounds;
-    std::weak_ptr<Texture> owner;
-    std::uint64_t content = 0;
-    bool direct = false;
-    int sx = 0, sy = 0, x = 0, y = 0, w = 0, h = 0;
-    const void* pixels = nullptr;
-    pixels::PixelMap map;
-    pixels::Blend blend = pixels::Blend::Over;
-    pixels::Store store = pixels::Store::Over;
-    pixels::Modulate m;
-    pixels::Rgba fill;
-    std::vector<double> xs, ys;
-  };
-  static Trace traceOf(const Op& op);
-  // Whether `t` draws what `op` draws, pixel for pixel.
-  static bool same(const Trace& t, const Op& op);
+  // Whether `last` (an op of the last frame, its texture let go into `owner`) draws what `op`
+  // draws, pixel for pixel.
+  static bool same(const Op& last, const Op& op);
   void addDamage(const pixels::Rect& r);
   void findDamage();
 
@@ -195,7 +180,7 @@ class SoftwareFrame {
   pixels::View target_;
   std::uint64_t frame_ = 0;
   std::vector<Op> ops_;
-  std::vector<Trace> last_;              // the last ended frame's drawings
+  std::vector<Op> last_;                 // the last ended frame's drawings
   bool lastValid_ = false;               // whether last_ is what the target shows
   bool retained_ = false, foreign_ = false;
   std::vector<pixels::Rect> damage_;     // disjoint rectangles this frame draws again
