@@ -36,6 +36,7 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(trays, "Trays", "Toolkit"),
       GALLERY_HOST(promotion_panel, "Promotion panel", "Promotion"),
       GALLERY_HOST(daily_picture, "Daily picture", "Promotion"),
+      GALLERY_HOST(jigsaw, "Jigsaw", "Puzzles"),
   };
   return entries;
 }
