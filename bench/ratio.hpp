@@ -1,29 +1,38 @@
 #pragma once
 // Runs a subject and its baseline alternately inside one benchmark and reports the ratio of
-// their times as the counter "ratio" (subject / baseline), so machine load affects both alike.
+// their median times as the counter "ratio" (subject / baseline). Times are the CPU time of the
+// running thread, so a machine shared with other work (which takes the processor away at any
+// moment) lengthens neither side, and the cache it shares affects both alike. The time of an
+// iteration is that of the pair, so a fast subject over a slow baseline still ends after the
+// minimum time, not after thousands of slow baselines.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <vector>
 
 namespace bench {
 
+// Seconds of CPU time the calling thread has used.
+inline double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 inline void measureRatio(benchmark::State& state, const std::function<void()>& subject,
                          const std::function<void()>& baseline) {
-  using clock = std::chrono::steady_clock;
   std::vector<double> s, b;
   for (auto _ : state) {
-    auto t0 = clock::now();
+    const double t0 = threadSeconds();
     subject();
-    auto t1 = clock::now();
+    const double t1 = threadSeconds();
     baseline();
-    auto t2 = clock::now();
-    double ds = std::chrono::duration<double>(t1 - t0).count();
-    s.push_back(ds);
-    b.push_back(std::chrono::duration<double>(t2 - t1).count());
-    state.SetIterationTime(ds);
+    const double t2 = threadSeconds();
+    s.push_back(t1 - t0);
+    b.push_back(t2 - t1);
+    state.SetIterationTime(s.back() + b.back());
   }
   auto median = [](std::vector<double>& v) {
     std::sort(v.begin(), v.end());

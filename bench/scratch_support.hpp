@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boot.hpp"
 #include "app/config.hpp"
 #include "engines/scratch/Manager.hpp"
 #include "engines/scratch/engine.hpp"
@@ -55,6 +56,75 @@ inline std::unique_ptr<platform::Run> phoneRun(const std::string& dataDir, std::
   app::runConfig(*run);
   run->use<tamsel::ui::UI>().refreshGlobalScreenCoordinates();
   return run;
+}
+
+// A headless run of `device` started as the program starts it (the configuration script and the
+// start-up script), stepped on until its menu is entered. nullptr when the menu never comes.
+inline std::unique_ptr<platform::Run> bootedRun(const std::string& device, const std::string& dataDir,
+                                                std::uint32_t seed) {
+  platform::RuntimeOptions o;
+  o.device = device;
+  o.dataDir = dataDir;
+  o.seed = seed;
+  auto run = std::make_unique<platform::Run>(o);
+  auto& rt = run->runtime();
+  rt.invokeVoid([&] { app::boot(*run); });
+  for (int i = 0; i < 600 && rt.scenes().currentName() != "scenes.menu"; ++i) rt.step();
+  if (rt.scenes().currentName() != "scenes.menu") return nullptr;
+  return run;
+}
+
+// Steps the run until `done` answers true, for at most `ms` of its clock; answers `done()`.
+template <class Done>
+bool stepUntil(platform::Runtime& rt, Done done, double ms) {
+  const double end = rt.now() + ms;
+  while (!done() && rt.now() < end) rt.step();
+  return done();
+}
+
+// The first object of the tree, depth first, that `match` accepts; nullptr when none does.
+template <class Match>
+platform::DisplayObject* findObject(platform::DisplayObject& root, Match match) {
+  if (match(root)) return &root;
+  if (auto* g = root.asGroup())
+    for (auto& c : g->children())
+      if (auto* hit = findObject(*c, match)) return hit;
+  return nullptr;
+}
+
+// A finger's phase at a point in content units, delivered in the next frame.
+inline void touch(platform::Runtime& rt, platform::TouchPhase phase, int finger, platform::Point p) {
+  rt.post(platform::RawTouch{phase, finger, p.x, p.y});
+}
+
+// A tap on the middle of an object.
+inline void tapOn(platform::Runtime& rt, const platform::DisplayObject& o) {
+  platform::Bounds b = o.contentBounds();
+  platform::Point p{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  touch(rt, platform::TouchPhase::Began, 1000, p);
+  touch(rt, platform::TouchPhase::Ended, 1000, p);
+}
+
+// From the menu of a booted run through its play button and the chooser's first picture into
+// the game scene, as a player goes; false when a step of the way is missing.
+inline bool enterFirstPicture(platform::Run& run) {
+  auto& rt = run.runtime();
+  auto& stage = rt.display().stage();
+  rt.advance(2500);  // the menu's buttons have come in
+  auto* play = findObject(stage, [](platform::DisplayObject& o) { return o.name == "playButton"; });
+  if (!play) return false;
+  tapOn(rt, *play);
+  if (!stepUntil(rt, [&] { return rt.scenes().currentName() == "engines.scratch.scenes.level"; }, 3000)) return false;
+  rt.advance(1000);
+  auto* tile = findObject(stage, [](platform::DisplayObject& o) {
+    auto* img = dynamic_cast<platform::Image*>(&o);
+    return img && img->file.size() > 9 && img->file.ends_with("thumb.png");
+  });
+  if (!tile) return false;
+  tapOn(rt, *tile);
+  if (!stepUntil(rt, [&] { return rt.scenes().currentName() == "engines.scratch.scenes.game"; }, 3000)) return false;
+  rt.advance(1000);
+  return run.use<engines::scratch::Manager>().picture() != nullptr;
 }
 
 // Builds picture `scratchId` (from 1) inside `layer` in the game's play area, w - 112 by 0.8 h.

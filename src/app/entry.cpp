@@ -1,15 +1,14 @@
 // The pellomar executable: the simulator window, or a headless run driven by a script.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "app/boot.hpp"
 #include "app/options.hpp"
 #include "app/runner.hpp"
 #include "platform/files.hpp"
+#include "platform/host/sdl_session.hpp"
 
 int main(int argc, char** argv) {
   app::ProgramOptions o;
@@ -23,13 +22,13 @@ int main(int argc, char** argv) {
     std::fputs(app::usage().c_str(), stdout);
     return 0;
   }
-  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
-  if (!o.headless) flags |= SDL_INIT_VIDEO | SDL_INIT_AUDIO;
-  if (SDL_Init(flags) != 0) {
-    std::fprintf(stderr, "pellomar: cannot start SDL: %s\n", SDL_GetError());
+  std::unique_ptr<platform::host::SdlSession> sdl;
+  try {
+    sdl = std::make_unique<platform::host::SdlSession>(!o.headless);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pellomar: %s\n", e.what());
     return 1;
   }
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   std::filesystem::create_directories(o.runtime.dataDir);
   int rc = 0;
   try {
@@ -45,7 +44,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pellomar: %s\n", e.what());
     rc = 1;
   }
-  IMG_Quit();
-  SDL_Quit();
   return rc;
 }

@@ -196,10 +196,12 @@ bool Main::onUnhandledError(const std::string& message) {
   auto& globals = run_.use<tamsel::Globals>();
   if (debugDevice) logger.debug(kTag, "unhandled error", message);
   run_.use<tamsel::Stathat>().count(globals.platform + " - Internal error", 1);
-  std::string report =
-      logger.trim(tamsel::analytics::SubmitError::unhandledErrorReport(message, logger.getHistory()));
+  using tamsel::analytics::SubmitError;
+  std::string report = logger.trim(SubmitError::unhandledErrorReport(message, logger.getHistory()));
   std::string shortMessage = logger.trim(message);
-  run_.runtime().native().showAlert("Error", alertText(shortMessage, report, debugDevice));
+  // The alert is text, not HTML: it shows the report's plain form, with the message as it is.
+  std::string readable = debugDevice ? logger.trim(SubmitError::unhandledErrorText(message, logger.getHistory())) : "";
+  run_.runtime().native().showAlert("Error", alertText(shortMessage, readable, debugDevice));
   run_.use<tamsel::analytics::Analytics>().error(report, shortMessage);
   if (debugDevice) logger.debug(kTag, report);
   return true;

@@ -1,15 +1,15 @@
 #include "app/runner.hpp"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
+#include "app/tree_dump.hpp"
 #include "platform/display/image.hpp"
 #include "platform/files.hpp"
 #include "platform/pixels/image_header.hpp"
+#include "platform/host/window_host.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/stop_signals.hpp"
 
@@ -69,23 +69,6 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
   }
   std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.at < b.at; });
   return out;
-}
-
-Json dumpTree(platform::DisplayObject& o) {
-  Json j = Json::object();
-  o.describe(j);
-  auto b = o.contentBounds();
-  auto r = [](float v) { return std::round(v * 100.0f) / 100.0f; };
-  j["bounds"] = {r(b.xMin), r(b.yMin), r(b.xMax), r(b.yMax)};
-  j["alpha"] = r(o.alpha);
-  j["visible"] = o.isVisible;
-  j["hitTestable"] = o.isHitTestable;
-  if (auto g = dynamic_cast<platform::Group*>(&o)) {
-    Json kids = Json::array();
-    for (auto& c : g->children()) kids.push_back(dumpTree(*c));
-    j["children"] = kids;
-  }
-  return j;
 }
 
 namespace {
@@ -206,93 +189,7 @@ int runHeadless(platform::Run& run, const std::vector<ScriptStep>& script, const
 }
 
 int runWindow(platform::Run& run, const std::function<void(platform::Run&)>& boot) {
-  auto& rt = run.runtime();
-  auto& d = rt.display();
-  SDL_DisplayMode dm;
-  float fit = 1.0f;
-  if (SDL_GetDesktopDisplayMode(0, &dm) == 0)
-    fit = std::min({1.0f, 0.9f * dm.h / d.pixelHeight(), 0.9f * dm.w / d.pixelWidth()});
-  SDL_Window* win = SDL_CreateWindow("Pellomar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     static_cast<int>(d.pixelWidth() * fit), static_cast<int>(d.pixelHeight() * fit),
-                                     SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!win) {
-    std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
-    return 1;
-  }
-  rt.attachWindow(win);
-  rt.log().echoConsole = true;
-  rt.invokeVoid([&] { boot(run); });
-  rt.dispatchSystem(platform::SystemEvent::ApplicationStart);
-  bool mouseDown = false, second = false;
-  auto toContent = [&](int x, int y) { return d.toContent(static_cast<float>(x), static_cast<float>(y)); };
-  auto postTouch = [&](platform::TouchPhase phase, int finger, platform::Point p) {
-    rt.post(platform::RawTouch{phase, finger, p.x, p.y});
-  };
-  auto mirror = [&](platform::Point p) {
-    float cx = d.screenOriginX() + d.actualContentWidth() / 2, cy = d.screenOriginY() + d.actualContentHeight() / 2;
-    return platform::Point{2 * cx - p.x, 2 * cy - p.y};
-  };
-  while (!rt.quitting()) {
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      switch (ev.type) {
-        case SDL_QUIT: rt.quit(); break;
-        case SDL_MOUSEBUTTONDOWN: {
-          auto p = toContent(ev.button.x, ev.button.y);
-          mouseDown = true;
-          second = (SDL_GetModState() & KMOD_CTRL) != 0;
-          postTouch(platform::TouchPhase::Began, 0, p);
-          if (second) postTouch(platform::TouchPhase::Began, 1, mirror(p));
-          break;
-        }
-        case SDL_MOUSEMOTION:
-          if (mouseDown) {
-            auto p = toContent(ev.motion.x, ev.motion.y);
-            postTouch(platform::TouchPhase::Moved, 0, p);
-            if (second) postTouch(platform::TouchPhase::Moved, 1, mirror(p));
-          }
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (mouseDown) {
-            auto p = toContent(ev.button.x, ev.button.y);
-            postTouch(platform::TouchPhase::Ended, 0, p);
-            if (second) postTouch(platform::TouchPhase::Ended, 1, mirror(p));
-            mouseDown = second = false;
-          }
-          break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-          if (ev.key.repeat) break;
-          auto phase = ev.type == SDL_KEYDOWN ? platform::KeyPhase::Down : platform::KeyPhase::Up;
-          SDL_Keycode k = ev.key.keysym.sym;
-          if (k == SDLK_F5 || k == SDLK_F6) {
-            if (ev.type == SDL_KEYDOWN) {
-              rt.post(platform::RawSystem{k == SDLK_F5 ? platform::SystemEvent::ApplicationSuspend
-                                                       : platform::SystemEvent::ApplicationResume});
-            }
-            break;
-          }
-          platform::RawKey e;
-          e.phase = phase;
-          if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE) e.name = "back";
-          else e.name = SDL_GetKeyName(k);
-          for (auto& c : e.name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-          rt.post(e);
-          break;
-        }
-        default: break;
-      }
-    }
-    rt.step();
-    // Real time: wait for the next frame boundary.
-    double next = static_cast<double>(rt.frameCount()) * platform::Runtime::kFrameMs;
-    double late = next - rt.now();
-    if (late > 1) SDL_Delay(static_cast<Uint32>(late));
-  }
-  rt.dispatchSystem(platform::SystemEvent::ApplicationExit);
-  rt.attachWindow(nullptr);
-  SDL_DestroyWindow(win);
-  return 0;
+  return platform::host::runWindow(run.runtime(), [&] { boot(run); });
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tree_dump.hpp"
 #include "platform/json.hpp"
 #include "platform/run.hpp"
 
@@ -21,10 +22,6 @@ struct ScriptStep {
 // number, a resize outside 1..16384 pixels), is an error naming its line number
 // (std::runtime_error). Blank lines and lines starting with "//" are skipped.
 std::vector<ScriptStep> parseScript(const std::string& text);
-
-// The display tree as JSON: per object type, name, text, image, content bounds, alpha, visible,
-// hit-testable and children.
-platform::Json dumpTree(platform::DisplayObject& root);
 
 // Runs a script on the run's virtual clock: input events are posted at their time, shots and
 // dumps are written to outDir, and the end of the script (or a "quit") ends the run after an

@@ -22,6 +22,16 @@ bool Input::isTouchActive(int touchId) const {
   return false;
 }
 
+ListenerId Input::addTouchObserver(std::function<void(const Event&)> fn) {
+  ListenerId id = nextListenerId();
+  observers_.emplace_back(id, std::make_shared<std::function<void(const Event&)>>(std::move(fn)));
+  return id;
+}
+
+void Input::removeTouchObserver(ListenerId id) {
+  std::erase_if(observers_, [id](const auto& o) { return o.first == id; });
+}
+
 DisplayObject* Input::focusOf(int touchId) const {
   auto it = focus_.find(touchId);
   if (it == focus_.end()) it = focus_.find(0);
@@ -104,6 +114,13 @@ void Input::touch(TouchPhase phase, int finger, float x, float y, double timeMs)
   e.yStart = t.yStart;
   e.id = t.id;
   e.time = timeMs;
+  // A copy: an observer may add or remove observers.
+  auto observers = observers_;
+  for (auto& [id, fn] : observers)
+    invoke_([&, fn = fn] {
+      (*fn)(e);
+      return false;
+    });
   if (DisplayObject* f = focusOf(t.id)) {
     auto keep = f->shared_from_this();
     deliverTo(*f, e);

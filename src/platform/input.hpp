@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/display/display.hpp"
 #include "platform/events.hpp"
@@ -39,6 +41,10 @@ class Input {
   int activeTouches() const { return static_cast<int>(touches_.size()); }
   // Whether the touch with this id has begun and has not yet ended or been cancelled.
   bool isTouchActive(int touchId) const;
+  // Observers see every touch phase just before it is delivered, wherever it lands and
+  // whoever takes it (the path a finger travels); they cannot handle it. Answers an id.
+  ListenerId addTouchObserver(std::function<void(const Event&)> fn);
+  void removeTouchObserver(ListenerId id);
 
  private:
   struct TouchState {
@@ -60,6 +66,7 @@ class Input {
   ListenerList& runtimeListeners_;
   std::function<bool(const std::function<bool()>&)> invoke_;
   std::map<int, TouchState> touches_;  // by finger
+  std::vector<std::pair<ListenerId, std::shared_ptr<std::function<void(const Event&)>>>> observers_;
   std::map<int, std::weak_ptr<DisplayObject>> focus_;  // by touch id; 0 for all touches
   int nextId_ = 1;
   int sceneGeneration_ = 0;

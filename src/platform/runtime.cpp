@@ -61,8 +61,9 @@ Runtime::~Runtime() {
   renderer_.reset();
 }
 
-std::uint64_t Runtime::addFrameHook(Phase phase, std::function<void(double, double)> fn) {
-  hooks_.push_back(Hook{nextHook_, phase, std::move(fn)});
+std::uint64_t Runtime::addFrameHook(Phase phase, std::function<void(double, double)> fn,
+                                    std::function<double(double)> wake) {
+  hooks_.push_back(Hook{nextHook_, phase, std::move(fn), std::move(wake)});
   return nextHook_++;
 }
 
@@ -114,6 +115,7 @@ void Runtime::reportUnhandled(const std::string& message) {
 void Runtime::console(const std::string& line) { log_.record("console", {{"line", line}}); }
 
 void Runtime::dispatchSystem(SystemEvent type) {
+  display_->markDirty();
   Event e;
   e.name = EventType::System;
   e.type = type;
@@ -124,6 +126,9 @@ void Runtime::dispatchSystem(SystemEvent type) {
 
 void Runtime::resize(int pixelWidth, int pixelHeight) {
   display_->setPixelSize(pixelWidth, pixelHeight);
+  // The renderer draws at the pixel size it was made for; the next frame makes one of the new size.
+  renderer_.reset();
+  display_->markDirty();
   Event e;
   e.name = EventType::Resize;
   e.time = now_;
@@ -151,14 +156,32 @@ void Runtime::deliver(const RawEvent& raw) {
   std::visit(Deliver{*this}, raw);
 }
 
+double Runtime::clock() const {
+  return options_.window ? static_cast<double>(SDL_GetTicks64()) - realStart_ : now_;
+}
+
+double Runtime::nextWake() const {
+  if (!pending_.empty() || tweens_.size() > 0 || listeners_.has(EventType::EnterFrame) || display_->dirty()) return now_;
+  double next = timers_.nextDue();
+  for (auto& h : hooks_)
+    if (h.wake) next = std::min(next, h.wake(now_));
+  return next;
+}
+
 void Runtime::step() {
   double before = now_;
-  if (options_.window) now_ = static_cast<double>(SDL_GetTicks64()) - realStart_;
-  else now_ = static_cast<double>(frames_ + 1) * kFrameMs;
+  now_ = options_.window ? clock() : static_cast<double>(frames_ + 1) * kFrameMs;
   double dt = now_ - before;
   ++frames_;
   timers_.setNow(now_);
   tweens_.setNow(now_);
+  // Whether anything can change what is drawn in this frame: the same test as nextWake's, made
+  // before the frame's work moves the clock's deadlines on.
+  bool busy = !pending_.empty() || tweens_.size() > 0 || listeners_.has(EventType::EnterFrame) ||
+              timers_.nextDue() <= now_ + 1e-6;
+  for (auto& h : hooks_)
+    if (h.wake && h.wake(now_) <= now_ + 1e-6) busy = true;
+  if (busy) display_->markDirty();
   std::deque<RawEvent> batch;
   batch.swap(pending_);
   for (auto& e : batch) deliver(e);
@@ -175,7 +198,12 @@ void Runtime::step() {
   ef.time = now_;
   invoke([&] { return listeners_.dispatch(ef, false); });
   runHooks(Phase::Particles);
-  if (options_.window || options_.renderEveryFrame) renderer().renderFrame();
+  bool drawDirty = options_.window || options_.renderDirtyFrames;
+  if (options_.renderEveryFrame || (drawDirty && display_->dirty())) {
+    renderer().renderFrame();
+    display_->clearDirty();
+    ++framesDrawn_;
+  }
   runHooks(Phase::AfterRender);
 }
 
@@ -195,8 +223,17 @@ void Runtime::attachWindow(SDL_Window* window) {
 }
 
 TexturePtr Runtime::capture() {
+  if (window_) {
+    // The window shows the stage scaled to its own size, and its back buffer is undefined once
+    // presented: a capture draws the stage itself, off-screen at the device's pixel size.
+    Renderer offscreen(*display_);
+    offscreen.renderFrame();
+    return offscreen.readPixels();
+  }
   auto& r = renderer();
   r.renderFrame();
+  display_->clearDirty();
+  ++framesDrawn_;
   return r.readPixels();
 }
 

@@ -42,6 +42,7 @@ struct RuntimeOptions {
   std::uint32_t seed = 0;
   Json settings = Json::object(); // values without built-in defaults (servers, keys, lists)
   bool renderEveryFrame = false;  // headless runs render only for screenshots
+  bool renderDirtyFrames = false; // headless: draw the frames a window would (the window always does)
   bool silentAudio = true;        // the audio back end without a device
   double epochStart = 0;          // wall clock at the run's start, seconds since the epoch (0: the system's)
   std::string startScene;         // replaces the program's first scene (simulator only); empty: none
@@ -82,6 +83,9 @@ class Runtime {
   const Json& settings() const { return options_.settings; }
   // Milliseconds since the run started (virtual or real).
   double now() const { return now_; }
+  // The clock's reading at this moment without running a frame: real time in a window, the
+  // virtual time otherwise (ms since the run started).
+  double clock() const;
   std::uint64_t frameCount() const { return frames_; }
   // The wall clock in seconds since the epoch (sub-second resolution): the clock at the run's
   // start plus the run's own time, so it follows the virtual clock in headless runs.
@@ -109,15 +113,26 @@ class Runtime {
   S* findService() const { return services_.find<S>(); }
 
   // Work a service does each frame: `Poll` runs in the input phase (completions of audio and
-  // HTTP), `Particles` in the particle phase. Answers an id for removeFrameHook.
+  // HTTP), `Particles` in the particle phase. `wake` answers, from the run's time, the time
+  // (ms) of the next frame the service needs (infinity: none; the hook still runs in every
+  // frame taken for other reasons); without it the service never asks for one. Answers an id
+  // for removeFrameHook.
   enum class Phase { Poll, Particles, AfterRender };
-  std::uint64_t addFrameHook(Phase phase, std::function<void(double now, double dtMs)> fn);
+  std::uint64_t addFrameHook(Phase phase, std::function<void(double now, double dtMs)> fn,
+                             std::function<double(double now)> wake = {});
   void removeFrameHook(std::uint64_t id);
 
   // Queues a raw event for the next frame.
   void post(RawEvent e) { pending_.push_back(std::move(e)); }
-  // Runs one frame. In headless runs the clock advances by exactly one frame.
+  // Runs one frame. In headless runs the clock advances by exactly one frame. A window (or a
+  // run with renderDirtyFrames) draws the frame only when something ran in it.
   void step();
+  // The run's time (ms) at which the next frame has work: now when events wait, a tween runs,
+  // an enterFrame listener listens or the display is dirty; else the earliest timer or service
+  // deadline; infinity when nothing will happen until the next input event.
+  double nextWake() const;
+  // Frames drawn by step() or a capture since the run started.
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
   // Runs frames until the clock has advanced by ms.
   void advance(double ms);
   // Runs fn; an exception is reported as an unhandled error and answered as false.
@@ -157,6 +172,7 @@ class Runtime {
   double realStart_ = 0;
   double epochStart_ = 0;
   std::uint64_t frames_ = 0;
+  std::uint64_t framesDrawn_ = 0;
   Files files_;
   SystemInfo system_;
   EventLog log_;
@@ -173,6 +189,7 @@ class Runtime {
     std::uint64_t id;
     Phase phase;
     std::function<void(double, double)> fn;
+    std::function<double(double)> wake;
   };
   std::vector<Hook> hooks_;
   std::uint64_t nextHook_ = 1;

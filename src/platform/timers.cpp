@@ -1,5 +1,7 @@
 #include "platform/timers.hpp"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "platform/display/object.hpp"
@@ -37,6 +39,13 @@ void Timers::cancelAll() {
 
 bool Timers::pending(std::uint64_t id) const {
   return std::any_of(timers_.begin(), timers_.end(), [&](auto& t) { return t->id == id; });
+}
+
+double Timers::nextDue() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (auto& t : timers_)
+    if (!t->cancelled) next = std::min(next, t->due);
+  return next;
 }
 
 void Timers::update(double now, const std::function<void(const std::function<void()>&)>& invoke) {

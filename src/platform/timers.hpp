@@ -27,6 +27,8 @@ class Timers {
   void cancelAll();
   bool pending(std::uint64_t id) const;
   size_t size() const { return timers_.size(); }
+  // The due time (ms) of the earliest timer; infinity when none is waiting.
+  double nextDue() const;
 
   // Fires the timers due at `now` (ms), in order of due time. `invoke` runs each callback (the
   // runtime's guard that reports exceptions).

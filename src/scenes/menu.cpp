@@ -187,11 +187,18 @@ bool Menu::onRateGame(const Json& setHasRated) {
 }
 
 void Menu::rateCompleted(bool setHasRated) {
+  if (!run_.use<tamsel::Globals>().oniOS) {
+    // Other platforms than the two stores, and a store without its web address in the settings,
+    // have no link. The game counts as rated only when its store page really opened, so that
+    // the prompt comes back.
+    std::string link = run_.use<tamsel::configuration::App>().getLink().value_or("");
+    if (!run_.runtime().native().openURL(link)) {
+      run_.use<tamsel::Logger>().warning(MenuModule::kTag, "no store page opened for the rating", link);
+      return;
+    }
+  }
   if (setHasRated) run_.use<State>().set("hasRatedGame", true);
   run_.use<tamsel::analytics::Analytics>().rating();
-  if (run_.use<tamsel::Globals>().oniOS) return;
-  // Other platforms than the two stores hand the system an empty link, which opens nothing.
-  run_.runtime().native().openURL(run_.use<tamsel::configuration::App>().getLink().value_or(""));
 }
 
 void Menu::onSettings() {

@@ -161,11 +161,10 @@ void MoreGames::onBackButton() {
 }
 
 bool MoreGames::onKeyEvent(Event& event) {
-  if ((event.keyName == "back" || event.keyName == "deleteBack") && event.keyPhase == platform::KeyPhase::Up) {
-    run_.runtime().scenes().gotoScene(previousScene_);
-    return true;
-  }
-  return false;
+  if (event.keyName != "back" && event.keyName != "deleteBack") return false;
+  // The press is taken too: passed on, it would reach the system's rule that quits on back.
+  if (event.keyPhase == platform::KeyPhase::Up) run_.runtime().scenes().gotoScene(previousScene_);
+  return true;
 }
 
 void registerMoreGamesScene(platform::Run& run) {

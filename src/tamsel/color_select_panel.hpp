@@ -25,6 +25,10 @@ class ColorSlot : public platform::Group {
  public:
   std::optional<std::string> color;  // none for a slot beyond the recent list
   std::shared_ptr<platform::Image> colorObject, randomObject, outlineObject;
+  void describe(platform::Json& out) const override {
+    Group::describe(out);
+    if (color) out["color"] = *color;
+  }
 };
 
 class ColorSelectPanel {

@@ -23,12 +23,26 @@ ToastMessage::ToastMessage(platform::Run& run, const std::string& message) : run
   messageGroup = platform::newGroup(&display.stage());
   bg = platform::newRect(messageGroup.get(), 0, -bandH / 2, bandW, bandH);
   bg->setFillColor(0, 0, 0, 0.6f);
-  messageText = platform::newText(messageGroup.get(), message, 0, -bandH / 2, run.use<fonts::Fonts>().defaultFont,
-                                  kFontSize);
+  messageText = fittedText(message, run.use<fonts::Fonts>().defaultFont, bandW - 2 * kTextMargin, bandH);
+  messageText->y = -bandH / 2;
   hiddenY_ = display.screenOriginY();
   shownY_ = bandH;
   messageGroup->x = display.contentWidth() / 2;
   messageGroup->y = hiddenY_;
+}
+
+std::shared_ptr<platform::Text> ToastMessage::fittedText(const std::string& message, const std::string& font,
+                                                         float width, float height) {
+  // One line at the toast's size when it fits the band; a longer message wraps inside it and,
+  // where the wrapped lines are taller than the band, takes a smaller size until they fit.
+  float size = kFontSize, wrap = 0;
+  if (platform::measureText(font, size, message).width > width) {
+    wrap = width;
+    while (size > kMinFontSize && (platform::measureText(font, size, message, wrap).height > height ||
+                                   platform::measureText(font, size, message, wrap).width > width))
+      size -= 1;
+  }
+  return platform::newText(messageGroup.get(), message, 0, 0, font, size, wrap, wrap > 0 ? "center" : "left");
 }
 
 void ToastMessage::showDialogue() {

@@ -23,12 +23,13 @@ class ToastMessage : public std::enable_shared_from_this<ToastMessage> {
   static constexpr float kFontSize = 18;
   // The toast's own tween tag: a mode cancelling its tweens never stops a toast's slide.
   static constexpr const char* kTweenTag = "tamsel.toast";
+  static constexpr float kMinFontSize = 8, kTextMargin = 8;
 
   ToastMessage(platform::Run& run, const std::string& message);
 
   platform::GroupPtr messageGroup;                  // nullptr once removed
   std::shared_ptr<platform::Rect> bg;               // content width x 15 % (10 % with reduceSize) of its height
-  std::shared_ptr<platform::Text> messageText;      // one line, default font, size 18
+  std::shared_ptr<platform::Text> messageText;      // default font, one line at size 18 when it fits, else wrapped inside the band
   std::vector<std::uint64_t> transitionStash;       // tweens started, in order
   std::vector<std::uint64_t> timerStash;            // timers started
 
@@ -46,6 +47,8 @@ class ToastMessage : public std::enable_shared_from_this<ToastMessage> {
 
  private:
   void removeAll();
+  std::shared_ptr<platform::Text> fittedText(const std::string& message, const std::string& font, float width,
+                                             float height);
   platform::Run& run_;
   float hiddenY_ = 0, shownY_ = 0;
 };

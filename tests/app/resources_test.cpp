@@ -17,6 +17,42 @@ namespace {
 
 Json readJson(const std::string& path) { return Json::parse(testing_support::readText(path)); }
 
+// Every file that app.json names, each joined with the base folder of its block, paired with
+// where in the configuration it is named.
+std::vector<std::pair<std::string, std::string>> namedFiles(const Json& config) {
+  std::vector<std::pair<std::string, std::string>> files;
+  auto add = [&](const std::string& where, const std::string& path) { files.emplace_back(where, path); };
+  for (auto& [key, path] : config["fonts"].items()) add("fonts." + key, path.get<std::string>());
+  for (auto& engine : config["engines"]) {
+    std::string type = engine["engineType"];
+    if (type == "scratch") {
+      auto& images = engine["images"];
+      std::string base = images["levelBase"];
+      for (auto& level : engine["levels"]) {
+        std::string name = level["name"];
+        for (const char* kind : {"level", "thumb"})
+          add("scratch " + name + " " + kind, base + name + "/" + images[kind].get<std::string>());
+      }
+    } else if (type == "memo") {
+      std::string base = engine["paths"]["objects"];
+      for (auto& object : engine["objects"]) add("memo " + object["id"].get<std::string>(), base + object["image"].get<std::string>());
+    }
+  }
+  auto& sfx = config["sound"]["sfx"];
+  for (auto& [category, sounds] : sfx.items()) {
+    if (!sounds.is_object()) continue;
+    for (auto& [name, file] : sounds.items()) add("sfx " + category + "/" + name, sfx["baseDir"].get<std::string>() + file.get<std::string>());
+  }
+  auto& music = config["sound"]["music"];
+  for (auto& file : music["background"]) add("music", music["baseDir"].get<std::string>() + file.get<std::string>());
+  auto& images = config["images"];
+  for (auto& [group, names] : images.items()) {
+    if (!names.is_object()) continue;
+    for (auto& [name, file] : names.items()) add("images " + group + "/" + name, images["baseDir"].get<std::string>() + file.get<std::string>());
+  }
+  return files;
+}
+
 }  // namespace
 
 TEST(GameResources, ScratchPicturesFollowTheContentList) {
@@ -80,4 +116,15 @@ TEST(GameResources, EveryBlockTheFrameworkReadsIsThere) {
   auto& state = fx.run().use<tamsel::configuration::State>();
   EXPECT_EQ(state.isSoundEnabled(), true);
   EXPECT_EQ(state.isMusicEnabled(), true);
+}
+
+TEST(GameResources, EveryFileTheConfigurationNamesExists) {
+  std::string root = PELLOMAR_RESOURCE_DIR;
+  auto files = namedFiles(readJson(root + "/configuration/app.json"));
+  // The blocks above all name something: a block the walk misses would pass silently.
+  ASSERT_GE(files.size(), 40u);
+  for (auto& [where, path] : files) {
+    SCOPED_TRACE(where);
+    EXPECT_TRUE(std::filesystem::is_regular_file(root + "/" + path)) << path;
+  }
 }

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/display/capture.hpp"
@@ -84,4 +85,46 @@ TEST_F(CaptureTest, EmptyObjectsGiveNothingAndTheScreenCaptureCoversTheVisibleAr
   EXPECT_NEAR(shot->x, d().screenOriginX() + d().actualContentWidth() / 2, 1e-3);
   EXPECT_EQ(shot->texture()->width, d().pixelWidth());
   EXPECT_GT(shot->texture()->pixel(d().pixelWidth() / 2, 10)[1], 250);
+}
+
+TEST_F(CaptureTest, AWindowOfAnotherSizeCapturesTheWholeStageAtTheDevicesSize) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+  d().configure(320, 570);
+  auto bg = newRect(&d().stage(), 160, 285, 320, 570);
+  bg->fill = Paint::solid({1, 0, 0, 1});
+  auto corner = newRect(&d().stage(), 310, 560, 20, 20);  // bottom-right corner of the content
+  corner->fill = Paint::solid({0, 0, 1, 1});
+  // A window smaller than the device (as the simulator fits it to the desktop) and a larger one.
+  for (float share : {0.45f, 1.6f}) {
+    SDL_Window* window = SDL_CreateWindow("capture", 0, 0, static_cast<int>(d().pixelWidth() * share),
+                                          static_cast<int>(d().pixelHeight() * share), SDL_WINDOW_HIDDEN);
+    if (!window) GTEST_SKIP() << SDL_GetError();
+    f.rt().attachWindow(window);
+    TexturePtr px = f.rt().capture();
+    f.rt().attachWindow(nullptr);
+    SDL_DestroyWindow(window);
+    ASSERT_TRUE(px) << share;
+    EXPECT_EQ(px->width, d().pixelWidth()) << share;
+    EXPECT_EQ(px->height, d().pixelHeight()) << share;
+    EXPECT_GT(screenAt(px, 10, 10)[0], 250) << share;
+    const std::uint8_t* far = screenAt(px, 315, 565);
+    EXPECT_GT(far[2], 250) << share;
+    EXPECT_LT(far[0], 5) << share;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(CaptureTest, AfterAResizeTheScreenIsDrawnAtItsNewPixelSize) {
+  d().configure(320, 570);
+  auto bg = newRect(&d().stage(), 160, 285, 320, 570);
+  bg->fill = Paint::solid({0, 1, 0, 1});
+  ASSERT_TRUE(f.rt().capture());  // a first frame at the old size
+  for (auto [w, h] : {std::pair{640, 1136}, {750, 1334}}) {
+    f.rt().resize(w, h);
+    auto px = f.rt().capture();
+    ASSERT_TRUE(px);
+    EXPECT_EQ(px->width, w);
+    EXPECT_EQ(px->height, h);
+    EXPECT_GT(screenAt(px, 315, 565)[1], 250) << w << " x " << h;  // the content's far corner
+  }
 }

@@ -85,3 +85,18 @@ TEST(UnhandledError, AModeWithoutASceneShowsTheApologyAndPostsTheReport) {
   EXPECT_EQ(longText.find("\n<li>"), longText.find("<ol>") + 4);
   EXPECT_EQ(longText.substr(longText.size() - 5), "</ol>");
 }
+
+TEST(UnhandledError, TheDebugAlertShowsTheMessageAsItIs) {
+  Scenario s;  // the simulator is a debug device: the alert shows the whole report
+  s.play(R"({"at": 1000, "quit": true})", [](platform::Run& run) {
+    run.runtime().timers().performWithDelay(500, [](platform::TimerEvent&) {
+      throw std::runtime_error("the cat's <picture> & \"more\"");
+    });
+  });
+  auto alerts = s.events("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  std::string text = alerts[0]["text"];
+  EXPECT_EQ(text.rfind("the cat's <picture> & \"more\"\n\nSTACKTRACE:\n1. ", 0), 0u) << text;
+  for (const char* markup : {"&#39;", "&lt;", "&amp;", "&quot;", "<br>", "<li>", "<ol>"})
+    EXPECT_EQ(text.find(markup), std::string::npos) << markup << " in " << text;
+}

@@ -16,9 +16,14 @@ using scenario::Script;
 namespace {
 
 // The names of the stage's top-level objects in a dump, in order.
+// The stage's children, leaving out the particle layer: the particle service keeps it from the
+// first particle of the run on.
 std::vector<std::string> topLevel(const Json& stage) {
   std::vector<std::string> out;
-  for (auto& c : stage.value("children", Json::array())) out.push_back(c.value("name", c.value("type", "")));
+  for (auto& c : stage.value("children", Json::array())) {
+    std::string name = c.value("name", c.value("type", ""));
+    if (name != "particles") out.push_back(name);
+  }
   return out;
 }
 

@@ -229,6 +229,29 @@ TEST(ScratchGame, ResumeRebuildsThePictureAndCancelsEveryPendingNavigation) {
   EXPECT_EQ(s.run().use<Manager>().markedCount(), 0);
 }
 
+TEST(ScratchGame, AResumeDuringAButtonFadeShowsThePlayingButtonsAtOnce) {
+  // Resumes during the corner buttons' fade-out after a win, and during the arrows' fade-in
+  // at the navigation four seconds later.
+  const double win = kInGame + 300;
+  struct Case {
+    double resumeAfterWin;
+  } cases[] = {{100}, {4000 + 100}};
+  for (auto& c : cases) {
+    Scenario s;
+    Script script;
+    enterGame(script);
+    double resume = win + c.resumeAfterWin;
+    script.key(win, "f").system(resume, "resume").dump(resume + 34, "now.json").dump(resume + 600, "later.json");
+    script.quit(resume + 700);
+    s.play(script.text);
+    for (auto* file : {"now.json", "later.json"}) {
+      auto dump = s.dump(file);
+      for (auto* corner : {"home", "restart", "effect"}) EXPECT_EQ(alphaOf(dump, corner), 1) << corner << " " << file << " " << c.resumeAfterWin;
+      for (auto* arrow : {"previous", "next"}) EXPECT_EQ(alphaOf(dump, arrow), 0) << arrow << " " << file << " " << c.resumeAfterWin;
+    }
+  }
+}
+
 TEST(ScratchGame, APressThatSlidesOntoThePictureDoesNotLockTheCornerButtons) {
   Scenario s;
   PictureBox box = firstPictureBox(s);

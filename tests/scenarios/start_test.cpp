@@ -256,6 +256,21 @@ TEST(StartUp, TheRatingPromptOpensOnEveryFourthLaunchUntilTheGameIsRated) {
   EXPECT_FALSE(find(s.dump("menu.json"), "RateButton"));
 }
 
+TEST(StartUp, WithNoStoreLinkTheRateButtonOpensNothingAndRecordsNothing) {
+  Scenario s;  // no settings: no store web address
+  s.play(R"({"at": 1400, "dump": "menu.json"}
+{"at": 1500, "quit": true})");
+  auto menu = s.dump("menu.json");
+  auto* rate = find(menu, "rate");
+  ASSERT_TRUE(rate);
+  auto [x, y] = scenario::centre(*rate);
+  scenario::Script tap;
+  tap.tap(1400, x, y).quit(1600);
+  s.play(tap.text);
+  EXPECT_TRUE(s.events("url").empty());
+  EXPECT_FALSE(platform::truthy(s.run().use<tamsel::configuration::State>().get("hasRatedGame")));
+}
+
 TEST(StartUp, OnIOSTheSplashComesAtOnceAndTheRateButtonOpensNothing) {
   testing_support::RunOptions o;
   o.device = "iphone-x";

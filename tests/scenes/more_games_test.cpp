@@ -129,8 +129,10 @@ TEST(MoreGamesScene, TheBackKeyReturnsOnReleaseAndTheBackButtonGoesToTheMenu) {
   SceneWorld sw(false);
   auto& rt = sw.w.rt();
   sw.enter("scenes.level");
-  EXPECT_FALSE(rt.key("back", platform::KeyPhase::Down));
+  rt.backQuits = true;  // as on Android and in the simulator
+  EXPECT_TRUE(rt.key("back", platform::KeyPhase::Down)) << "the press is the scene's, not the quit rule's";
   rt.step();
+  EXPECT_FALSE(rt.quitting());
   EXPECT_EQ(rt.scenes().currentName(), "scenes.more_games");
   EXPECT_TRUE(rt.key("back", platform::KeyPhase::Up));
   rt.step();

@@ -30,6 +30,7 @@ std::unique_ptr<platform::Run> makeRun(const std::string& dataDir, const RunOpti
   ro.seed = o.seed;
   ro.epochStart = o.epochStart;
   ro.startScene = o.startScene;
+  ro.renderDirtyFrames = o.renderDirtyFrames;
   return std::make_unique<platform::Run>(ro);
 }
 

@@ -29,6 +29,7 @@ struct RunOptions {
   std::uint32_t seed = 1;
   double epochStart = 0;  // the run's wall clock at its start (0: the system's)
   std::string startScene;  // the program's --start-scene
+  bool renderDirtyFrames = false;  // draw the frames a window would
 };
 
 // A run over `dataDir` (reused across runs to test what survives a restart).

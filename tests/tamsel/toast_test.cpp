@@ -107,13 +107,27 @@ TEST_F(ToastTest, CleanUpDuringTheSlideInRemovesItAtOnce) {
   EXPECT_EQ(f.rt().tweens().size(), 0u);
 }
 
-TEST_F(ToastTest, AWideMessageStaysOnOneLine) {
-  std::string wide(120, 'W');
-  auto t = toast().show(wide);
-  auto single = platform::measureText(t->messageText->fontPath(), 18, "W");
-  EXPECT_GT(t->messageText->width(), t->bg->width());
-  EXPECT_FLOAT_EQ(t->messageText->height(), single.height);
+TEST_F(ToastTest, EveryMessageFitsInsideTheBand) {
+  // The ad manager's own notice, a long sentence and an endless word.
+  for (std::string message : {std::string("Ad interstitial Called For (Simulator Warning)"),
+                              std::string(12, ' ') + "a message far too long to stand on one line of a phone screen, "
+                                                     "so it wraps inside the band",
+                              std::string(120, 'W'), std::string("Ad loaded")}) {
+    SCOPED_TRACE(message);
+    auto t = toast().show(message);
+    until(f.rt().now() + 600);
+    auto text = t->messageText->contentBounds(), band = t->bg->contentBounds();
+    EXPECT_GE(text.xMin, band.xMin);
+    EXPECT_LE(text.xMax, band.xMax);
+    EXPECT_GE(text.yMin, band.yMin);
+    EXPECT_LE(text.yMax, band.yMax);
+    EXPECT_NEAR((text.xMin + text.xMax) / 2, (band.xMin + band.xMax) / 2, 1);
+    t->cleanUp();
+  }
+  // A short message keeps its one line at 18.
+  auto t = toast().show("Ad loaded");
   EXPECT_FLOAT_EQ(t->messageText->fontSize(), 18);
+  EXPECT_FLOAT_EQ(t->messageText->height(), platform::measureText(t->messageText->fontPath(), 18, "Ad loaded").height);
 }
 
 TEST_F(ToastTest, ReducedBandWhenAsked) {

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Draws the interface toolkit's art: icon plates and symbols with tamsel/ui/uiConfig.json, and
-the layers of the sheet popups, packed into their sheets and descriptions.
+"""Draws the interface toolkit's art: icon plates and symbols with tamsel/ui/uiConfig.json, the
+layers of the sheet popups, packed into their sheets and descriptions, and the pictures that the
+images block of configuration/app.json names.
 
 Usage: /usr/bin/python3 tools/art/make_ui_art.py [--layers DIR]
 """
@@ -15,6 +16,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "tools", "sheets"))
 
+import named_images  # noqa: E402
+import output  # noqa: E402
 import pack_sheet  # noqa: E402
 import ui_icons  # noqa: E402
 import ui_popups  # noqa: E402
@@ -48,6 +51,20 @@ def make_icons():
     print(f"{path}: {len(config['icon_bg'])} plates, {len(config['icon_fg'])} symbols")
 
 
+def make_named():
+    """Every icon and object of the images block, at the path the configuration gives it."""
+    with open(os.path.join(RESOURCES, "configuration", "app.json"), encoding="utf-8") as f:
+        images = json.load(f)["images"]
+    for (group, name), (draw, size, design) in named_images.DRAWINGS.items():
+        relative = images["baseDir"] + images[group][name]
+        small, big = named_images.render(draw, size, design)
+        path = os.path.join(RESOURCES, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        big.save(output.hi_name(path), optimize=True)
+        small.save(path, optimize=True)
+        print(f"{path}: {size[0]}x{size[1]}")
+
+
 def make_popups(layer_root):
     drawn = {}
     for module_path, (canvas, layers) in ui_popups.POPUPS.items():
@@ -71,13 +88,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--layers", default=os.path.join(ROOT, "out", "ui-layers"),
                         help="where the unpacked layer images are kept (default out/ui-layers)")
-    parser.add_argument("--only", choices=("icons", "popups"), help="make one half only")
+    parser.add_argument("--only", choices=("icons", "popups", "named"), help="make one part only")
     args = parser.parse_args()
     try:
-        if args.only != "popups":
+        if args.only in (None, "icons"):
             make_icons()
-        if args.only != "icons":
+        if args.only in (None, "popups"):
             make_popups(args.layers)
+        if args.only in (None, "named"):
+            make_named()
     except pack_sheet.PackError as error:
         sys.exit(f"make_ui_art: {error}")
 

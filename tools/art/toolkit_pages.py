@@ -93,40 +93,40 @@ def pause_layers():
 
 
 # Settings page: the panel takes the left part of the canvas; the page lays its star button to
-# the right of the panel, in the room left free there.
-SETTINGS_PANEL = (8, 56, 344, 740)
+# the right of the panel, in the room left free there (a button of h / 7 must fit on a phone).
+SETTINGS_PANEL = (8, 56, 240, 740)
 PANEL_CX = (SETTINGS_PANEL[0] + SETTINGS_PANEL[2]) / 2
 SETTINGS_ROWS = {"Sound": 214, "Music": 392, "Parent gate": 570}
+RIBBON_W = 148
 
 
-def settings_label(art, text, icon):
-    cy = SETTINGS_ROWS[text]
-    size = W.fit_size(text, 40, 210)
-    width = W.text_width(text, size)
-    left = PANEL_CX - (width + 64) / 2
-    shp = icon().fitted(ui_icons.UNITS, left + 26, cy, 68)
-    art.sticker(shp, "blue", outline=W.OUTLINE_W - 1, lip=2, gloss=0)
-    W.label(art, text, size, left + 64 + width / 2, cy)
+def settings_label(art, text):
+    W.label(art, text, W.fit_size(text, 40, 196), PANEL_CX, SETTINGS_ROWS[text])
 
 
 def settings_slider(art, text, on):
     slider(art, PANEL_CX, SETTINGS_ROWS[text] + 74, on)
 
 
+def settings_title(art):
+    W.label(art, "Settings", W.fit_size("Settings", 34, RIBBON_W - 24), PANEL_CX, 58)
+
+
 def settings_layers():
+    gate_y = SETTINGS_ROWS["Parent gate"] + 76
     return [
         ("101_PopupBackground", lambda a: W.panel(a, SETTINGS_PANEL, "sky")),
-        ("102_HeadlineFlag", lambda a: W.ribbon(a, PANEL_CX, 62, 214, 70, None, "orange")),
-        ("103_SettingsText", lambda a: W.label(a, "Settings", 36, PANEL_CX, 58)),
-        ("104_SoundsText", lambda a: settings_label(a, "Sound", ui_icons.speaker)),
+        ("102_HeadlineFlag", lambda a: W.ribbon(a, PANEL_CX, 62, RIBBON_W, 64, None, "orange")),
+        ("103_SettingsText", settings_title),
+        ("104_SoundsText", lambda a: settings_label(a, "Sound")),
         ("105_SoundsSliderOff", lambda a: settings_slider(a, "Sound", False)),
         ("106_SoundsSliderOn", lambda a: settings_slider(a, "Sound", True)),
-        ("107_MusicText", lambda a: settings_label(a, "Music", ui_icons.note)),
+        ("107_MusicText", lambda a: settings_label(a, "Music")),
         ("108_MusicSliderOff", lambda a: settings_slider(a, "Music", False)),
         ("109_MusicSliderOn", lambda a: settings_slider(a, "Music", True)),
-        ("110_ParentGateText", lambda a: settings_label(a, "Parent gate", ui_icons.lock)),
-        ("111_ParentGateCheckbox", lambda a: W.check_box(a, PANEL_CX, SETTINGS_ROWS["Parent gate"] + 76, 64)),
-        ("112_ParentGateTick", lambda a: W.tick(a, PANEL_CX, SETTINGS_ROWS["Parent gate"] + 76, 70)),
+        ("110_ParentGateText", lambda a: settings_label(a, "Parent gate")),
+        ("111_ParentGateCheckbox", lambda a: W.check_box(a, PANEL_CX, gate_y, 64)),
+        ("112_ParentGateTick", lambda a: W.tick(a, PANEL_CX, gate_y, 70)),
     ]
 
 

@@ -77,7 +77,7 @@ def make_voices(wanted, pictures):
             audio_io.write_mp3(out(base + f"voice_{name}.mp3"), x, voices.VOICE_SR, VOICE_KBPS)
             yield base + f"voice_{name}.mp3"
         if pic.get("call") and wanted(base + f"{name}.mp3"):
-            raw = voices.call_sound(pic["call"], voices.EXTRAS.get(name))
+            raw = voices.call_sound(name, pic["call"], voices.EXTRAS.get(name))
             x = audio_io.finish(raw, voices.VOICE_SR, fade_out=0.1, trim_db=-45)
             audio_io.write_mp3(out(base + f"{name}.mp3"), x, voices.VOICE_SR, VOICE_KBPS)
             yield base + f"{name}.mp3"

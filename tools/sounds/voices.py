@@ -1,8 +1,8 @@
-"""Spoken titles and playful calls of the scratch pictures, made with espeak-ng and sox."""
+"""Spoken titles and calls of the scratch pictures, made with Festival's HTS voice and sox."""
 import os
+import re
 import subprocess
 import tempfile
-from xml.sax.saxutils import escape
 
 import numpy as np
 
@@ -10,16 +10,32 @@ import synth as s
 from audio_io import read_wav, sox_process, write_wav
 
 VOICE_SR = 22050
-TITLE_VOICE = ["-v", "en-us+f3", "-p", "62", "-s", "130", "-a", "120"]
-CALL_VOICE = ["-v", "en-us+f4", "-p", "78", "-s", "118", "-a", "120"]
+VOICE = "(voice_cmu_us_slt_arctic_hts)"
+# Each call a little lower or higher than the voice (cents): big animals lower, small ones
+# higher. Larger shifts blur the words.
+CALL_PITCH = {"cat": 100, "cow": -400, "pig": -400, "duck": 100, "sheep": -200, "horse": -300,
+              "lion": -500, "frog": 100}
+# Calls as written for children, stretched letters and all, -> the word that is said.
+STRETCHED = [(r"^mo+$", "moo"), (r"^ba+$", "baa"), (r"^ro+a+r$", "roar"), (r"^m+$", "mmm")]
 
 
-def espeak(text, options, ssml=False):
-    """Runs espeak-ng on the text (passed as an argument, never through a shell) -> samples."""
+def spoken_word(written):
+    word = written.lower()
+    for pattern, plain in STRETCHED:
+        if re.match(pattern, word):
+            return plain
+    return word
+
+
+def festival(text):
+    """Festival's US English HTS voice says the text (handed over in a file, never through a
+    shell) -> samples at VOICE_SR."""
     with tempfile.TemporaryDirectory() as tmp:
-        raw = os.path.join(tmp, "raw.wav")
-        subprocess.run(["espeak-ng", *options, *(["-m"] if ssml else []), "-w", raw, "--", text],
-                       check=True)
+        source, raw = os.path.join(tmp, "text.txt"), os.path.join(tmp, "raw.wav")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(text + "\n")
+        subprocess.run(["text2wave", "-eval", VOICE, "-o", raw, source], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return raw_to_samples(raw, tmp)
 
 
@@ -42,27 +58,21 @@ def polish(x, *effects):
 
 
 def title(text):
-    """The picture's name, said clearly and warmly with a touch of room."""
-    x = espeak(text, TITLE_VOICE)
-    return polish(x, "highpass", "90", "lowpass", "7500", "equalizer", "2800", "1q", "2",
-                  "pad", "0", "0.25", "reverb", "15", "50", "40", "100", "0", "-4")
+    """The picture's name, said plainly, with a touch of room."""
+    x = festival(text + ".")
+    return polish(x, "highpass", "90", "lowpass", "7500", "pad", "0", "0.2",
+                  "reverb", "10", "50", "30", "100", "0", "-8")
 
 
-def sing_song(call):
-    """SSML that lifts every other word, so repeated calls bounce ("meow MEOW")."""
-    words = call.split()
-    lifted = []
-    for i, word in enumerate(words):
-        pitch = "+35%" if i % 2 else "+10%"
-        lifted.append(f'<prosody pitch="{pitch}">{escape(word)}</prosody>')
-    return "<speak>" + " ".join(lifted) + "</speak>"
-
-
-def call_sound(call, extra=None):
-    """The picture's call, higher and bouncier than the title, in a friendly reverb."""
-    x = espeak(sing_song(call), CALL_VOICE, ssml=True)
-    x = polish(x, "pitch", "220", "tempo", "-s", "0.95", "highpass", "110", "lowpass", "7500",
-               "pad", "0", "0.35", "reverb", "35", "45", "55", "100", "10", "-3")
+def call_sound(name, call, extra=None):
+    """The picture's call, said with a lively voice a little lower or higher than the title's;
+    a call written with stretched letters ("moooooo") is said slower."""
+    words = [spoken_word(w) for w in call.split()]
+    x = festival(", ".join(words).capitalize() + "!")
+    stretched = any(spoken_word(w) != w.lower() for w in call.split())
+    x = polish(x, "pitch", str(CALL_PITCH.get(name, 0)), *(["tempo", "-s", "0.7"] if stretched else []),
+               "highpass", "100", "lowpass", "7500", "pad", "0", "0.2",
+               "reverb", "12", "45", "35", "100", "0", "-8")
     if extra:
         speech = x / np.max(np.abs(x))
         # Cut the speech's quiet reverb tail so the noise follows the words closely.

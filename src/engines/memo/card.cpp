@@ -19,6 +19,8 @@ std::string idText(const Json& id) { return id.is_string() ? id.get<std::string>
 
 }  // namespace
 
+platform::TaggedTweens memoTweens(platform::Run& run) { return {run.runtime().tweens(), Card::TWEEN_TAG}; }
+
 std::shared_ptr<Card> Card::create(platform::Run& run, CardSettings& settings, const CardObject& obj,
                                    CardCallbacks callbacks) {
   std::shared_ptr<Card> card(new Card(run));
@@ -128,10 +130,8 @@ void Card::changeToddlerMode(bool isOn) {
 void Card::hop(std::function<void(Card&)> atTop, std::function<void(Card&)> landed) {
   if (destroyed_) return;
   std::weak_ptr<Card> self = weak_from_this();
-  auto& tweens = run_.runtime().tweens();
   platform::TweenParams up;
   up.time = HOP_MS;
-  up.tag = TWEEN_TAG;
   up.set(platform::Prop::Y, card_->y - CARD_TRANSITION_Y);
   up.onComplete = [self, atTop = std::move(atTop), landed = std::move(landed)](platform::DisplayObject& o) {
     auto c = self.lock();
@@ -139,15 +139,14 @@ void Card::hop(std::function<void(Card&)> atTop, std::function<void(Card&)> land
     if (atTop) atTop(*c);
     platform::TweenParams down;
     down.time = HOP_MS;
-    down.tag = TWEEN_TAG;
     down.set(platform::Prop::Y, o.y + CARD_TRANSITION_Y);
     down.onComplete = [self, landed](platform::DisplayObject&) {
       auto c = self.lock();
       if (c && !c->destroyed_ && landed) landed(*c);
     };
-    c->run_.runtime().tweens().to(c->card_, std::move(down));
+    memoTweens(c->run_).to(c->card_, std::move(down));
   };
-  tweens.to(card_, std::move(up));
+  memoTweens(run_).to(card_, std::move(up));
 }
 
 void Card::flip() {

@@ -11,6 +11,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/json.hpp"
 #include "platform/run.hpp"
+#include "platform/tweens.hpp"
 
 namespace engines::memo {
 
@@ -35,6 +36,9 @@ struct CardObject {
 
 class Card;
 
+// The memory game's own tweens: its scenes cancel these, and no others, when they hide.
+platform::TaggedTweens memoTweens(platform::Run& run);
+
 struct CardCallbacks {
   std::function<bool()> canFlip;
   std::function<void(Card&)> flipped;      // landed face up
@@ -46,7 +50,7 @@ class Card : public std::enable_shared_from_this<Card> {
   // Rises and falls by this much in each half of a hop (units), 150 ms each way.
   static constexpr float CARD_TRANSITION_Y = 20;
   static constexpr double HOP_MS = 150;
-  // The tag of every tween the memory game starts.
+  // The tag of every tween the memory game starts (see memoTweens).
   static constexpr const char* TWEEN_TAG = "memo";
 
   // One side: its base shape and its picture (nullptr when there is none).

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "engines/pixel_paint/History.hpp"
-#include "platform/pixels/bitmap.hpp"
+#include "platform/display/bitmap_image.hpp"
 #include "tamsel/color.hpp"
 #include "tamsel/fonts/fonts.hpp"
+#include "tamsel/gestures.hpp"
 #include "tamsel/globals.hpp"
 #include "tamsel/logger.hpp"
 
@@ -154,10 +155,14 @@ bool PixelManager::createGrid(const Json& data, const std::map<std::string, int>
       index_[static_cast<size_t>((row - 1) * cols + column - 1)] = static_cast<int>(cells_.size());
       cells_.push_back(cell);
       group_->insert(cell);
+      attachGestures(cell, [](platform::DisplayObject& o, float, float) { static_cast<Cell&>(o).touch(); });
       setPreviewPixel(column, row, cell->targetColor);
     }
   }
   group_->insert(previewImage_);
+  attachGestures(previewImage_, [this](platform::DisplayObject&, float x, float y) {
+    run_.use<tamsel::Logger>().log(kTag, "preview touched at", x, y);
+  });
   return true;
 }
 
@@ -189,6 +194,8 @@ CellPtr PixelManager::makeCell(int column, int row, const std::string& colorText
   cell->pixel = platform::newRect(cell.get(), 0, 0, kCellSize, kCellSize);
   if (cell->transparent) {
     cell->pixel->alpha = 0;
+    // Unseen, it still takes the finger, so that a slide reaching it ends there.
+    cell->pixel->isHitTestable = true;
     cell->colored = true;
   } else {
     auto grey = tamsel::color::toGrayScaleUsingLuminosity(cell->targetColor.r, cell->targetColor.g,
@@ -204,21 +211,19 @@ CellPtr PixelManager::makeCell(int column, int row, const std::string& colorText
 }
 
 void PixelManager::createBitMap(int cols, int rows) {
-  preview_ = std::make_shared<platform::Texture>(cols, rows);
-  preview_->source = "pixel preview";
-  previewImage_ = std::make_shared<platform::Image>(preview_, static_cast<float>(cols), static_cast<float>(rows));
+  preview_ = std::make_shared<platform::pixels::MemoryBitmap>(cols, rows);
+  previewImage_ = platform::newBitmapImage(nullptr, preview_, static_cast<float>(cols), static_cast<float>(rows));
   previewImage_->name = "pixelPreview";
 }
 
 void PixelManager::setPreviewPixel(int column, int row, const Color& c) {
-  if (!preview_ || column < 1 || row < 1 || column > preview_->width || row > preview_->height) return;
-  auto rgba = platform::pixels::rgbaFromUnit(c.r, c.g, c.b, c.a);
-  std::uint8_t* p = preview_->pixel(column - 1, row - 1);
-  p[0] = rgba.r;
-  p[1] = rgba.g;
-  p[2] = rgba.b;
-  p[3] = rgba.a;
-  preview_->touch({column - 1, row - 1, 1, 1});
+  if (!preview_) return;
+  preview_->setPixel(column - 1, row - 1, c.r, c.g, c.b, c.a);
+  preview_->invalidate();
+}
+
+void PixelManager::attachGestures(const platform::ObjectPtr& object, tamsel::gestures::TapCallback onTap) {
+  run_.use<tamsel::gestures::Gestures>().newTouch({object, std::move(onTap), group_, group_, true});
 }
 
 void PixelManager::destroy() {
@@ -234,6 +239,7 @@ void PixelManager::destroy() {
   group_.reset();
   if (previewImage_) previewImage_->removeSelf();
   previewImage_.reset();
+  if (preview_) preview_->releaseSelf();
   preview_.reset();
   selected_.reset();
   run_.use<ButtonBar>().removeColorBar();
@@ -281,12 +287,10 @@ void PixelManager::restoreHistory() {
 }
 
 void PixelManager::applyScaling(float scale) {
-  if (!group_) return;
-  group_->xScale *= scale;
-  group_->yScale *= scale;
+  if (group_) run_.use<tamsel::gestures::Gestures>().applyScaling(*group_, scale);
 }
 
-void PixelManager::cancelSlide(Cell&) {}
+void PixelManager::cancelSlide(Cell& cell) { run_.use<tamsel::gestures::Gestures>().cancel(cell); }
 
 void PixelManager::startKeys() {
   auto& ui = run_.use<tamsel::ui::UI>();

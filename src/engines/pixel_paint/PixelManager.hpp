@@ -15,8 +15,11 @@
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
+#include "platform/display/bitmap_image.hpp"
 #include "platform/json.hpp"
+#include "platform/pixels/memory_bitmap.hpp"
 #include "platform/run.hpp"
+#include "tamsel/gestures.hpp"
 #include "tamsel/ui/ui.hpp"
 
 namespace engines::pixel_paint {
@@ -107,11 +110,13 @@ class PixelManager {
   const std::string& levelName() const { return name_; }
   int columns() const { return cols_; }
   int rows() const { return rows_; }
-  platform::TexturePtr previewTexture() const { return preview_; }
-  std::shared_ptr<platform::Image> previewImage() const { return previewImage_; }
-  // Zooms the grid about its origin (the keys "i" and "o").
+  // The preview: one pixel per cell in the picture's true colour, shown by an image of
+  // columns x rows units over the first cell's top-left corner.
+  const std::shared_ptr<platform::pixels::MemoryBitmap>& preview() const { return preview_; }
+  std::shared_ptr<platform::BitmapImage> previewImage() const { return previewImage_; }
+  // Zooms the grid by `scale` through the gestures (the keys "i" and "o").
   void applyScaling(float scale);
-  // Ends a slide in progress on the grid (a cell of another colour was reached).
+  // Ends a slide in progress (the finger reached a cell it may not colour).
   void cancelSlide(Cell& cell);
 
  private:
@@ -119,6 +124,8 @@ class PixelManager {
   void colorCell(Cell& cell);
   void restoreHistory();
   void setPreviewPixel(int column, int row, const Color& c);
+  // Taps, pans of the grid, zooms of the grid and slides, on a cell or the preview.
+  void attachGestures(const platform::ObjectPtr& object, tamsel::gestures::TapCallback onTap);
   void startKeys();
   void stopKeys();
 
@@ -127,8 +134,8 @@ class PixelManager {
   std::vector<CellPtr> cells_;
   std::vector<int> index_;  // (row - 1) * cols + column - 1 -> position in cells_
   int cols_ = 0, rows_ = 0;
-  platform::TexturePtr preview_;
-  std::shared_ptr<platform::Image> previewImage_;
+  std::shared_ptr<platform::pixels::MemoryBitmap> preview_;
+  std::shared_ptr<platform::BitmapImage> previewImage_;
   std::optional<Color> selected_;
   std::string name_;
   std::vector<ColorRecord> colors_;

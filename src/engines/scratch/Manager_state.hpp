@@ -2,6 +2,7 @@
 // The scratch surface's state and the steps its two halves (surface and win) share. Private to
 // the Manager's .cpp files.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -41,6 +42,10 @@ struct Manager::State : std::enable_shared_from_this<Manager::State> {
   platform::TexturePtr brush;
   float brushWidth = 0, brushHeight = 0;
 
+  // Where each touch was at its last phase while a picture is shown, to follow its path.
+  std::map<int, platform::Point> touchPoints;
+  platform::ListenerId pathObserver = 0;
+
   std::optional<int> scrapeChannel;
   int scrapeTouchId = 0;  // the touch whose "began" started the scrape loop
   platform::ListenerId frameListener = 0;
@@ -60,6 +65,9 @@ struct Manager::State : std::enable_shared_from_this<Manager::State> {
   void removePicture();
   bool onBrush(platform::Event& e);
   bool onCell(platform::Rect& cell, platform::Event& e);
+  void markCell(platform::Rect& cell, platform::TouchPhase phase);
+  void followPath(const platform::Event& e);
+  void alongPath(platform::Point from, platform::Point to);
   void stampAt(platform::Point p);
   void sparkBurst(float x, float y);
   ShownSize shownSize() const;

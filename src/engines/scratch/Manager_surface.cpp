@@ -1,4 +1,7 @@
 // The scratch surface: picture, shadow, cover, frame, sparks, progress grid, brush and removal.
+#include <algorithm>
+#include <cmath>
+
 #include "engines/scratch/FilterEffects.hpp"
 #include "engines/scratch/Manager_state.hpp"
 #include "engines/scratch/ScratchParticleEffect.hpp"
@@ -6,6 +9,11 @@
 #include "platform/particles/particles_service.hpp"
 
 namespace engines::scratch {
+
+namespace {
+// The spacing of the points along a fast stroke (twice this) when the brush is missing.
+constexpr float kPathStep = 48;
+}  // namespace
 
 using platform::Event;
 using platform::GroupPtr;
@@ -131,18 +139,66 @@ void Manager::State::buildGrid() {
   }
   // Particles fly above the cells.
   rt.service<platform::particles::ParticlesService>().bringToFront();
+  touchPoints.clear();
+  if (!pathObserver)
+    pathObserver = rt.input().addTouchObserver([weak](const Event& e) {
+      if (auto s = weak.lock()) s->followPath(e);
+    });
 }
 
 bool Manager::State::onCell(platform::Rect& cell, Event& e) {
-  if (!cell.isHitTestable) return false;
-  ProgressRule::Outcome out = progress.onCell(e.phase);
+  markCell(cell, e.phase);
+  // Never handled: the picture beneath receives the same phase.
+  return false;
+}
+
+void Manager::State::markCell(platform::Rect& cell, platform::TouchPhase phase) {
+  if (!cell.isHitTestable) return;
+  ProgressRule::Outcome out = progress.onCell(phase);
   if (out.marks) {
     cell.isHitTestable = false;
     cell.removeEventListeners(platform::EventType::Touch);
   }
   if (out.wins) win();
-  // Never handled: the picture beneath receives the same phase.
-  return false;
+}
+
+void Manager::State::followPath(const Event& e) {
+  Point to{e.x, e.y};
+  if (e.phase == platform::TouchPhase::Began) {
+    touchPoints[e.id] = to;
+  } else if (e.phase == platform::TouchPhase::Moved) {
+    auto it = touchPoints.find(e.id);
+    if (it != touchPoints.end()) alongPath(it->second, to);
+    touchPoints[e.id] = to;
+  } else {
+    touchPoints.erase(e.id);
+  }
+}
+
+void Manager::State::alongPath(Point from, Point to) {
+  // A fast finger moves far between two touch phases. The points between them rub as the
+  // phases' own points do: they mark the cells they fall in and stamp by the same spacing rule.
+  // They lie at most half a brush and half a cell apart, so no cell on the way is skipped. The
+  // end point is the phase's own, served by the cell and the brush under it.
+  if (!cover || !picture || cells.size() != 100) return;
+  ShownSize size = shownSize();
+  float dx = to.x - from.x, dy = to.y - from.y;
+  float step = std::min({brushWidth > 0 ? brushWidth : kPathStep, size.width / 10, size.height / 10}) / 2;
+  if (!(step > 0)) return;
+  int n = static_cast<int>(std::ceil(std::hypot(dx, dy) / step));
+  float left = picture->x - size.width / 2, top = picture->y - size.height / 2;
+  for (int i = 1; i < n && !progress.won(); ++i) {
+    Point p{from.x + dx * i / n, from.y + dy * i / n};
+    float column = std::floor((p.x - left) / (size.width / 10)), row = std::floor((p.y - top) / (size.height / 10));
+    if (column < 0 || column > 9 || row < 0 || row > 9) continue;
+    markCell(*cells[static_cast<size_t>(row * 10 + column)], platform::TouchPhase::Moved);
+    if (progress.won()) break;
+    Point q{p.x - cover->x, p.y - cover->y};
+    if (lastStamp && std::pow(q.x - lastStamp->x, 2.0f) + std::pow(q.y - lastStamp->y, 2.0f) > 100) {
+      stampAt(q);
+      lastStamp = q;
+    }
+  }
 }
 
 bool Manager::State::onBrush(Event& e) {
@@ -188,6 +244,9 @@ void Manager::State::removePicture() {
   if (surface) surface->removeSelf();
   for (auto it = cells.rbegin(); it != cells.rend(); ++it) (*it)->removeSelf();
   cells.clear();
+  if (pathObserver) rt.input().removeTouchObserver(pathObserver);
+  pathObserver = 0;
+  touchPoints.clear();
   if (picture) picture->removeSelf();
   if (shadow) shadow->removeSelf();
   if (title) title->removeSelf();

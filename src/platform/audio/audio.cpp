@@ -252,10 +252,11 @@ bool Audio::setVolume(double volume, int ch) {
   return true;
 }
 
-void Audio::poll(double nowMs) {
+bool Audio::poll(double nowMs) {
   Impl& s = *impl_;
   for (int ch : s.backend->finished(nowMs))
     if (s.active(ch)) s.finish(ch, !s.channels[ch].fading);
+  bool delivered = !s.queue.empty();
   // Only what was queued before delivery began: a callback that starts and stops sounds at
   // once cannot keep this call going.
   for (std::size_t n = s.queue.size(); n > 0 && !s.queue.empty(); --n) {
@@ -263,9 +264,17 @@ void Audio::poll(double nowMs) {
     s.queue.pop_front();
     task();
   }
+  return delivered;
 }
 
 void Audio::poll() { poll(impl_->clock()); }
+
+bool Audio::busy() const {
+  if (!impl_->queue.empty()) return true;
+  for (int ch = 1; ch <= totalChannels(); ++ch)
+    if (isChannelActive(ch)) return true;
+  return false;
+}
 
 void Audio::defer(std::function<void()> task) {
   if (task) impl_->queue.push_back(std::move(task));

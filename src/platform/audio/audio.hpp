@@ -87,10 +87,13 @@ class Audio {
 
   // Delivers the completions (and deferred tasks) queued before the call, in order, ending
   // first every sound whose time is up by nowMs. Those queued meanwhile wait for the next call.
-  void poll(double nowMs);
+  // Answers whether anything was delivered.
+  bool poll(double nowMs);
   void poll();
   // Runs the task from the next poll(), in order with the completions.
   void defer(std::function<void()> task);
+  // Whether a channel is playing or paused, or a completion or task waits for poll().
+  bool busy() const;
   // The run's clock, in ms.
   double now() const;
 

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_service.hpp"
 
+#include <limits>
+
 namespace platform::audio {
 
 AudioService::AudioService(Runtime& rt) : rt_(rt) {
@@ -11,7 +13,15 @@ AudioService::AudioService(Runtime& rt) : rt_(rt) {
   audio_->setObserver([&rt](const std::string& what, const std::string& file, int channel) {
     rt.log().record(channel == 1 ? "music" : "sound", {{"what", what}, {"file", file}, {"channel", channel}});
   });
-  hook_ = rt.addFrameHook(Runtime::Phase::Poll, [this](double now, double) { audio_->poll(now); });
+  // While a sound plays its end is looked for a few times a frame's length; a still screen
+  // with nothing playing asks for no frame at all.
+  constexpr double kPollMs = 25;
+  hook_ = rt.addFrameHook(
+      Runtime::Phase::Poll,
+      [this](double now, double) {
+        if (audio_->poll(now)) rt_.display().markDirty();
+      },
+      [this](double now) { return audio_->busy() ? now + kPollMs : std::numeric_limits<double>::infinity(); });
 }
 
 AudioService::~AudioService() { rt_.removeFrameHook(hook_); }

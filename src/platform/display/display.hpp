@@ -25,6 +25,13 @@ class Display {
   // A new screen size in pixels (window resize); the content area stays.
   void setPixelSize(int pixelWidth, int pixelHeight);
 
+  // Whether what is drawn may have changed since the last frame was drawn. The run marks it
+  // on every step in which something ran; a change made outside those (a texture written from
+  // a service) marks it itself.
+  void markDirty() { dirty_ = true; }
+  bool dirty() const { return dirty_; }
+  void clearDirty() { dirty_ = false; }
+
   int pixelWidth() const { return pw_; }
   int pixelHeight() const { return ph_; }
   float contentWidth() const { return cw_; }
@@ -79,6 +86,7 @@ class Display {
   TexturePtr cachedTexture(const std::string& path);
   const Files& files_;
   int pw_, ph_;
+  bool dirty_ = true;
   PixelInsets safe_;
   float cw_ = 320, ch_ = 480, s_ = 1, ox_ = 0, oy_ = 0, hiRes_ = 1.3f;
   std::string suffix_ = "@2x";

@@ -1,5 +1,7 @@
 #include "platform/display/image.hpp"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -64,6 +66,19 @@ TexturePtr Image::drawnTexture() {
   processed_ = out;
   processedKey_ = key;
   return out;
+}
+
+bool Image::hitTestLocal(float lx, float ly) const {
+  if (!DisplayObject::hitTestLocal(lx, ly)) return false;
+  if (hitAlpha <= 0) return true;
+  if (!tex_ || tex_->width <= 0 || tex_->height <= 0) return false;
+  Bounds b = drawBox();
+  if (!b.contains(lx, ly) || !(b.width() > 0) || !(b.height() > 0)) return false;
+  PixelRect src = frame_.empty() ? PixelRect{0, 0, tex_->width, tex_->height} : frame_;
+  int px = src.x + std::clamp(static_cast<int>((lx - b.xMin) / b.width() * src.w), 0, src.w - 1);
+  int py = src.y + std::clamp(static_cast<int>((ly - b.yMin) / b.height() * src.h), 0, src.h - 1);
+  if (px < 0 || py < 0 || px >= tex_->width || py >= tex_->height) return false;
+  return tex_->pixel(px, py)[3] >= hitAlpha * 255.0f;
 }
 
 void Image::draw(DrawContext& dc, const Affine& t, float parentAlpha) {

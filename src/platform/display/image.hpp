@@ -23,7 +23,12 @@ class Image : public DisplayObject {
   std::optional<Color> strokeColor;
   float strokeWidth = 0;
   void setFillColor(float r, float g, float b, float a = 1) { tint = {r, g, b, a}; }
+  // 0 (the default): a point anywhere in the image's box hits it. Above 0: only where the
+  // picture's own pixels are at least this opaque (0 to 1), so that soft shadows and empty
+  // margins let touches through to what lies beneath.
+  float hitAlpha = 0;
 
+  bool hitTestLocal(float lx, float ly) const override;
   void draw(DrawContext& dc, const Affine& t, float parentAlpha) override;
   void describe(Json& out) const override;
 

@@ -155,6 +155,13 @@ class Group : public DisplayObject {
 
 using GroupPtr = std::shared_ptr<Group>;
 
+// One quad of a batch drawn with one texture: corners as for DrawContext::drawTexture and the
+// colour it is multiplied by.
+struct TextureQuad {
+  Point corners[4];
+  Color tint;
+};
+
 // What the renderer offers the display objects. Coordinates are content units.
 class DrawContext {
  public:
@@ -167,6 +174,12 @@ class DrawContext {
   // source rectangle in texture pixels.
   virtual void drawTexture(const TexturePtr& tex, const PixelRect& src, const Point corners[4], Color tint,
                            BlendMode mode) = 0;
+  // Many quads of one texture and blend mode, in order (particles): a renderer draws them as one
+  // batch; this default draws them one by one.
+  virtual void drawTextureQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads,
+                                BlendMode mode) {
+    for (const auto& q : quads) drawTexture(tex, src, q.corners, q.tint, mode);
+  }
   // Clipping to an axis-aligned box in content units; nested clips intersect.
   virtual void pushClip(const Bounds& b) = 0;
   virtual void popClip() = 0;

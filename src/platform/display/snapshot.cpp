@@ -4,6 +4,7 @@
 
 #include "platform/display/display.hpp"
 #include "platform/display/pixel_bridge.hpp"
+#include "platform/pixels/resample.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace platform {
@@ -17,6 +18,7 @@ Snapshot::Snapshot(const Files& files, float w, float h, float pixelScale)
   width_ = w;
   height_ = h;
   texture_ = std::make_shared<Texture>(canvas_.width(), canvas_.height());
+  texture_->scanOpacity = false;
 }
 
 void Snapshot::drawIntoCanvas(DisplayObject& obj, const pixels::BlendFactors& f) {
@@ -31,9 +33,16 @@ void Snapshot::drawIntoCanvas(DisplayObject& obj, const pixels::BlendFactors& f)
   (void)rect;
 }
 
-const pixels::Bitmap& Snapshot::brushBitmap(const Texture& brush) {
-  if (&brush != brushSource_ || brush.version != brushVersion_) {
-    brushCache_ = toBitmap(brush);
+const pixels::Bitmap& Snapshot::brushBitmap(const Texture& brush, int w, int h) {
+  if (&brush != brushSource_ || brush.version != brushVersion_ || w != brushCache_.width() ||
+      h != brushCache_.height()) {
+    if (w == brush.width && h == brush.height) {
+      brushCache_ = toBitmap(brush);
+    } else {
+      brushCache_ = pixels::Bitmap(w, h);
+      pixels::scaleInto({brush.rgba.data(), brush.width, brush.height, static_cast<size_t>(brush.width) * 4},
+                        {0, 0, brush.width, brush.height}, pixels::viewOf(brushCache_));
+    }
     brushSource_ = &brush;
     brushVersion_ = brush.version;
   }
@@ -43,9 +52,17 @@ const pixels::Bitmap& Snapshot::brushBitmap(const Texture& brush) {
 pixels::Rect Snapshot::stamp(const Texture& brush, float brushW, float brushH, float x, float y,
                              const pixels::BlendFactors& f, float alpha, float rotation) {
   if (brush.width == 0 || brush.height == 0) return {};
-  const pixels::Bitmap& b = brushBitmap(brush);
-  float sx = brushW * scale_ / brush.width, sy = brushH * scale_ / brush.height;
   float cx = canvas_.width() / 2.0f + x * scale_, cy = canvas_.height() / 2.0f + y * scale_;
+  // The brush is scaled once to the pixels it covers, so every stamp lands unscaled on whole
+  // pixels: the fast path of the canvas. Brushes of no size or beyond any canvas keep the
+  // sampled path, which handles them.
+  const double pw = std::round(static_cast<double>(brushW) * scale_), ph = std::round(static_cast<double>(brushH) * scale_);
+  if (pw >= 1 && ph >= 1 && pw <= kMaxPreparedBrush && ph <= kMaxPreparedBrush) {
+    const pixels::Bitmap& b = brushBitmap(brush, static_cast<int>(pw), static_cast<int>(ph));
+    return canvas_.stamp(b, cx, cy, 1, 1, rotation, alpha, f);
+  }
+  const pixels::Bitmap& b = brushBitmap(brush, brush.width, brush.height);
+  float sx = brushW * scale_ / brush.width, sy = brushH * scale_ / brush.height;
   return canvas_.stamp(b, cx, cy, sx, sy, rotation, alpha, f);
 }
 

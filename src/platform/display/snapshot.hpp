@@ -19,8 +19,9 @@ class Snapshot : public DisplayObject {
   // Renders an object into the canvas with the canvas centre as its origin (local 0, 0),
   // drawn over what the canvas holds with the given factors.
   void drawIntoCanvas(DisplayObject& obj, const pixels::BlendFactors& f = pixels::BlendFactors::normal());
-  // Stamps a texture shown at w x h units centred at (x, y) (units from the centre).
-  // Answers the changed rectangle in canvas pixels.
+  // Stamps a texture shown at w x h units centred at (x, y) (units from the centre). The
+  // texture is prepared once at the pixel size it covers (per brush and size) and lands on
+  // whole pixels. Answers the changed rectangle in canvas pixels.
   pixels::Rect stamp(const Texture& brush, float brushW, float brushH, float x, float y,
                      const pixels::BlendFactors& f = pixels::BlendFactors::normal(), float alpha = 1,
                      float rotation = 0);
@@ -39,7 +40,9 @@ class Snapshot : public DisplayObject {
   TexturePtr drawnTexture();
 
  private:
-  const pixels::Bitmap& brushBitmap(const Texture& brush);
+  // The brush at w x h pixels, kept until the brush, its version or the size changes.
+  const pixels::Bitmap& brushBitmap(const Texture& brush, int w, int h);
+  static constexpr double kMaxPreparedBrush = 4096;
   const Files& files_;
   float scale_;
   pixels::Canvas canvas_;

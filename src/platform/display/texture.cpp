@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pixels/compose.hpp"
 #include "platform/pixels/image_header.hpp"
 
 namespace platform {
@@ -31,6 +32,16 @@ void Texture::touchAll() {
   wholeDirty = true;
   dirty = {};
   ++version;
+}
+
+bool Texture::opaque() const {
+  if (!scanOpacity) return false;
+  if (opaqueVersion_ != version) {
+    opaque_ = width > 0 && height > 0 && rgba.size() >= static_cast<size_t>(width) * height * 4 &&
+              pixels::isOpaque(pixels::ConstView(rgba.data(), width, height, static_cast<size_t>(width) * 4));
+    opaqueVersion_ = version;
+  }
+  return opaque_;
 }
 
 TexturePtr loadTextureFile(const std::string& path, std::string* reason) {

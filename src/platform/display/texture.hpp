@@ -24,6 +24,9 @@ struct Texture {
   // Sampled nearest-neighbour when drawn at another size (pictures whose pixels are cells);
   // otherwise linearly.
   bool nearestSampling = false;
+  // False for a texture that changes nearly every frame (a canvas): opaque() then answers false
+  // at once instead of looking at every pixel after each change.
+  bool scanOpacity = true;
 
   Texture() = default;
   Texture(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
@@ -32,6 +35,13 @@ struct Texture {
   // Marks a rectangle as changed (clipped to the texture) and raises the version.
   void touch(const PixelRect& r);
   void touchAll();
+  // Whether every pixel has opacity 255 (a JPEG, an opaque PNG): such a texture is drawn
+  // without blending. Looked at once per version.
+  bool opaque() const;
+
+ private:
+  mutable std::uint64_t opaqueVersion_ = 0;
+  mutable bool opaque_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -1,5 +1,7 @@
 #include "platform/net/http_service.hpp"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "platform/net/url.hpp"
@@ -36,7 +38,16 @@ HttpService::HttpService(Runtime& rt) : rt_(rt), http_(rt.files()) {
         shown.replace(pos, secret.size(), mask);
     rt_.log().record("http", {{"method", method}, {"url", redactQuery(shown)}});
   });
-  hook_ = rt_.addFrameHook(Runtime::Phase::Poll, [this](double, double) { http_.poll(); });
+  // Requests in flight are polled every few ms; their callbacks may change what is drawn.
+  constexpr double kPollMs = 10;
+  hook_ = rt_.addFrameHook(
+      Runtime::Phase::Poll,
+      [this](double, double) {
+        if (http_.pending() == 0) return;
+        http_.poll();
+        rt_.display().markDirty();
+      },
+      [this](double now) { return http_.pending() > 0 ? now + kPollMs : std::numeric_limits<double>::infinity(); });
 }
 
 HttpService::~HttpService() { rt_.removeFrameHook(hook_); }

@@ -1,6 +1,7 @@
 #include "platform/particles/particles_service.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/display/sheet.hpp"
 
@@ -14,10 +15,14 @@ class ParticleLayer : public DisplayObject {
   explicit ParticleLayer(ParticlesService& s) : DisplayObject("particles"), s_(s) { isHitTestable = true; }
   bool hitTestLocal(float, float) const override { return s_.system().liveCount() > 0; }
   platform::Bounds localBounds() const override { return {}; }
+  // Runs of particles that share an image and a blend mode go to the renderer as one batch;
+  // the order of drawing stays that of the particles.
   void draw(DrawContext& dc, const Affine& t, float parentAlpha) override {
-    for (auto& p : s_.system().liveParticles()) drawParticle(dc, t, parentAlpha, p);
+    Batch batch{dc};
+    for (auto& p : s_.system().liveParticles()) addParticle(batch, t, parentAlpha, p);
     for (auto& e : s_.emitters())
-      for (auto& p : e->liveParticles()) drawParticle(dc, t, parentAlpha, p);
+      for (auto& p : e->liveParticles()) addParticle(batch, t, parentAlpha, p);
+    batch.flush();
   }
   void describe(Json& out) const override {
     DisplayObject::describe(out);
@@ -25,20 +30,39 @@ class ParticleLayer : public DisplayObject {
   }
 
  private:
-  void drawParticle(DrawContext& dc, const Affine& t, float parentAlpha, const ParticleView& p) {
+  // A run of quads that share a texture, a source rectangle and a blend mode.
+  struct Batch {
+    DrawContext& dc;
+    TexturePtr texture;
+    PixelRect src{};
+    platform::BlendMode mode = platform::BlendMode::Normal;
+    std::vector<TextureQuad> quads;
+    void flush() {
+      if (texture && !quads.empty()) dc.drawTextureQuads(texture, src, quads, mode);
+      quads.clear();
+    }
+  };
+
+  void addParticle(Batch& batch, const Affine& t, float parentAlpha, const ParticleView& p) {
     // A sheet particle shows its frame of the sheet's texture; any other its whole image.
     TexturePtr tex = p.sheet ? p.sheet->texture() : s_.texture(std::string(p.image));
     if (!tex) return;
     PixelRect src = p.sheet ? p.sheet->texturePixels(p.frame) : PixelRect{0, 0, tex->width, tex->height};
     if (src.empty()) return;
+    auto mode = p.blend == particles::BlendMode::add ? platform::BlendMode::Add : platform::BlendMode::Normal;
+    if (tex != batch.texture || mode != batch.mode || src.x != batch.src.x || src.y != batch.src.y ||
+        src.w != batch.src.w || src.h != batch.src.h) {
+      batch.flush();
+      batch.texture = tex;
+      batch.src = src;
+      batch.mode = mode;
+    }
     float hw = static_cast<float>(p.width * p.scale / 2), hh = static_cast<float>(p.height * p.scale / 2);
     Affine pt = t * Affine::translate(static_cast<float>(p.x), static_cast<float>(p.y)) *
                 Affine::rotateDegrees(static_cast<float>(p.rotation));
-    Point corners[4] = {pt.apply(-hw, -hh), pt.apply(hw, -hh), pt.apply(hw, hh), pt.apply(-hw, hh)};
-    platform::Color c{static_cast<float>(p.color.r), static_cast<float>(p.color.g), static_cast<float>(p.color.b),
-                      static_cast<float>(p.alpha) * parentAlpha};
-    dc.drawTexture(tex, src, corners, c,
-                   p.blend == particles::BlendMode::add ? platform::BlendMode::Add : platform::BlendMode::Normal);
+    batch.quads.push_back({{pt.apply(-hw, -hh), pt.apply(hw, -hh), pt.apply(hw, hh), pt.apply(-hw, hh)},
+                           {static_cast<float>(p.color.r), static_cast<float>(p.color.g), static_cast<float>(p.color.b),
+                            static_cast<float>(p.alpha) * parentAlpha}});
   }
 
  private:
@@ -57,12 +81,16 @@ ParticlesService::ParticlesService(Runtime& rt) : rt_(rt) {
     auto& d = rt_.display();
     system_.setScreenBounds(d.screenOriginX(), d.screenOriginY(), d.screenOriginX() + d.actualContentWidth(),
                             d.screenOriginY() + d.actualContentHeight());
-    system_.step(dt, rt_.random());
+    if (!system_.busy() && emitters_.empty()) return;
+    if (system_.busy()) system_.step(dt, rt_.random());
     // A copy: an emitter may be added or removed while another steps (none does today, but the
     // list must not change under the loop).
     auto stepping = emitters_;
     for (auto& e : stepping) e->step(dt, rt_.random());
     std::erase_if(emitters_, [](const std::shared_ptr<DescribedEmitter>& e) { return e->finished(); });
+    rt_.display().markDirty();
+  }, [this](double now) {
+    return system_.busy() || !emitters_.empty() ? now : std::numeric_limits<double>::infinity();
   });
 }
 

@@ -335,6 +335,15 @@ void ParticleSystem::step(double dtMs, std::mt19937& rng) {
   s.reportDeaths();
 }
 
+bool ParticleSystem::busy() const {
+  const State& s = *s_;
+  if (!s.animating) return false;
+  if (!s.particles.empty()) return true;
+  for (auto& e : s.emitters)
+    if (e->running) return true;
+  return false;
+}
+
 bool ParticleSystem::touch(double x, double y, TouchPhase phase) {
   State& s = *s_;
   if (s.busy) return false;

@@ -104,6 +104,8 @@ class ParticleSystem {
   // particles is dropped, with one log line.
   std::vector<ParticleView> liveParticles() const;
   std::size_t liveCount() const;
+  // Whether step() has work: the animation runs and a particle lives or an emitter still emits.
+  bool busy() const;
 
  private:
   struct State;

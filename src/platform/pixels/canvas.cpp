@@ -81,6 +81,8 @@ Rect Canvas::stampTransformed(const Bitmap& brush, float cx, float cy, float sca
   if (box.empty()) return {};
 
   const Blender blender(factors);
+  // An erase reads nothing but the brush's opacity, so only that is sampled.
+  const bool erase = factors == BlendFactors::erase();
   // Canvas pixel centre -> brush coordinates: turn back, unscale, move to the brush's corner.
   const double dudx = cosA / scaleX, dvdx = -sinA / scaleY;
   const double dudy = sinA / scaleX, dvdy = cosA / scaleY;
@@ -91,6 +93,15 @@ Rect Canvas::stampTransformed(const Bitmap& brush, float cx, float cy, float sca
     uint8_t* dst = bitmap_.row(y) + 4 * static_cast<size_t>(box.x);
     for (int x = 0; x < box.w; ++x, dst += 4, u += dudx, v += dvdx) {
       if (u < 0.0 || v < 0.0 || u >= bw || v >= bh) continue;
+      if (erase) {
+        const detail::Footprint f = detail::footprint(brush, detail::toFixed(static_cast<float>(u - 0.5)),
+                                                      detail::toFixed(static_cast<float>(v - 0.5)));
+        uint32_t a = (f.p00[3] * (256 - f.wx) * (256 - f.wy) + f.p10[3] * f.wx * (256 - f.wy) +
+                      f.p01[3] * (256 - f.wx) * f.wy + f.p11[3] * f.wx * f.wy + 32768) >> 16;
+        if (alpha != 255) a = mul255(a, alpha);
+        dst[3] = static_cast<uint8_t>(mul255(dst[3], 255 - a));
+        continue;
+      }
       detail::Premul p = detail::samplePremul(brush, detail::toFixed(static_cast<float>(u - 0.5)),
                                               detail::toFixed(static_cast<float>(v - 0.5)));
       if (alpha != 255) {

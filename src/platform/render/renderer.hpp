@@ -1,11 +1,14 @@
 #pragma once
-// Draws the display tree through SDL_Renderer: a window's renderer or a software renderer on
-// an off-screen surface (headless runs and tests).
+// Draws the display tree: on a GPU through SDL_Renderer, and on the CPU (off-screen frames of
+// headless runs and tests, windows without a GPU) into pixels of our own, where textures take
+// the software frame's copy, cache and resample paths and only plain fills go through SDL's
+// software renderer.
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/display/display.hpp"
+#include "platform/render/software_frame.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -16,9 +19,10 @@ namespace platform {
 
 class Renderer : public DrawContext {
  public:
-  // Off-screen software renderer of the display's pixel size.
+  // Off-screen software renderer of the display's pixel size (following it when it changes).
   explicit Renderer(Display& display);
-  // A window's renderer (accelerated where possible, software otherwise).
+  // A window's renderer: the GPU where there is one, else the CPU with the frame shown in the
+  // window through SDL's software renderer.
   Renderer(Display& display, SDL_Window* window);
   // Off-screen software renderer of pixelWidth x pixelHeight showing the content units from
   // (originX, originY) on, at `scale` pixels per unit (captures of one object).
@@ -36,17 +40,23 @@ class Renderer : public DrawContext {
   TexturePtr readPixels(bool opaque = true);
   bool ok() const { return renderer_ != nullptr; }
   SDL_Renderer* sdl() const { return renderer_; }
+  // True when frames are drawn on the CPU.
+  bool software() const { return software_; }
 
   void fillPolygon(const std::vector<Point>& pts, Color c, BlendMode mode) override;
   void fillPolygonColors(const std::vector<Point>& pts, const std::vector<Color>& colors, BlendMode mode) override;
   void drawTexture(const TexturePtr& tex, const PixelRect& src, const Point corners[4], Color tint,
                    BlendMode mode) override;
+  void drawTextureQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads,
+                        BlendMode mode) override;
   void pushClip(const Bounds& b) override;
   void popClip() override;
   float pixelScale() const override { return region_ ? scale_ : display_.scale(); }
 
   // Number of textures resident on the GPU side (for memory checks).
   size_t residentTextures() const { return textures_.size(); }
+  // Pictures the CPU path holds at the size they are drawn (for memory checks).
+  size_t cachedPictures() const { return soft_.cachedPictures(); }
 
  private:
   struct Resident {
@@ -55,6 +65,10 @@ class Renderer : public DrawContext {
     std::uint64_t version = 0;
     int w = 0, h = 0;
   };
+  bool makeSurface(int w, int h);
+  void freeSurface();
+  void beginSoftware(bool opaqueBlack);
+  void presentSoftware();
   SDL_Texture* upload(const TexturePtr& tex);
   void sweep();
   void applyClip();
@@ -62,11 +76,17 @@ class Renderer : public DrawContext {
   Display& display_;
   bool region_ = false;  // drawing a region of its own rather than the screen
   float originX_ = 0, originY_ = 0, scale_ = 1;
+  bool software_ = true;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool window_ = false;
+  // A window without a GPU: its own software renderer shows the CPU frame through a texture.
+  SDL_Renderer* windowRenderer_ = nullptr;
+  SDL_Texture* windowTexture_ = nullptr;
   std::map<const Texture*, Resident> textures_;
   std::vector<Bounds> clips_;
+  pixels::Rect clipPixels_;
+  SoftwareFrame soft_;
 };
 
 }  // namespace platform

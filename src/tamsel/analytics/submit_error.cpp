@@ -94,4 +94,15 @@ std::string SubmitError::unhandledErrorReport(const std::string& message, const 
   return report + "</ol>";
 }
 
+std::string SubmitError::unhandledErrorText(const std::string& message, const std::vector<std::string>& history) {
+  std::string text = message + "\n\nSTACKTRACE:";
+  int number = 0;
+  for (auto it = history.rbegin(); it != history.rend(); ++it) {
+    std::string entry = *it;
+    while (!entry.empty() && entry.back() == '\n') entry.pop_back();
+    text += "\n" + std::to_string(++number) + ". " + entry;
+  }
+  return text;
+}
+
 }  // namespace tamsel::analytics

@@ -23,6 +23,9 @@ class SubmitError {
   // entry, newest first. The message and every entry are HTML-escaped, so log text cannot
   // add markup to the report.
   static std::string unhandledErrorReport(const std::string& message, const std::vector<std::string>& history);
+  // The same report as plain text, for a person to read in an alert: the bare message, two
+  // line breaks, "STACKTRACE:" and one numbered line per history entry, newest first.
+  static std::string unhandledErrorText(const std::string& message, const std::vector<std::string>& history);
 
  private:
   platform::Run& run_;

@@ -6,6 +6,8 @@
 #include "tamsel/globals.hpp"
 #include "tamsel/imageresources/image_resources.hpp"
 #include "tamsel/logger.hpp"
+#include "tamsel/scripts/ui/sheetHandler.hpp"
+#include "tamsel/sprites/sheet_layout.hpp"
 
 namespace tamsel::particles {
 
@@ -90,8 +92,21 @@ void ParticleFactory::initiateReward(Reward& particle, platform::Group* group,
   kit.startEmitter(particle.name);
 }
 
-void ParticleFactory::initiateSheetReward(Reward& particle, kit_::ParticleSystem&) {
-  run_.use<Logger>().error(kTag, "sheet rewards are not drawn yet: " + particle.name);
+void ParticleFactory::initiateSheetReward(Reward& particle, kit_::ParticleSystem& kit) {
+  const SpriteSheetReward& spec = *particle.spriteSheet;
+  scripts::ui::Sheet sheet = run_.use<scripts::ui::SheetHandler>().createSheet(spec.descriptionName, spec.imageSheetName);
+  particle.params.sheet = sheet.imageSheet;
+  if (spec.frames) {
+    particle.params.frames = *spec.frames;
+  } else {
+    const Json* frames = platform::member(sprites::getSheet(sheet.info), "frames");
+    int count = frames && frames->is_array() ? static_cast<int>(frames->size()) : 0;
+    particle.params.frames.clear();
+    for (int i = 1; i <= count; ++i) particle.params.frames.push_back(i);
+    run_.runtime().console("frames created : " + std::to_string(count));
+  }
+  kit.createType(particle.name, particle.params);
+  kit.attach(particle.name, particle.name, particle.particles_per_second.value_or(10), 10000, 0);
 }
 
 void ParticleFactory::initiateSubParticle(const Reward& particle, const std::string& subparticlename,

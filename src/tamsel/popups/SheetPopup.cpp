@@ -67,6 +67,7 @@ void SheetPopup::onRelease(const platform::ObjectPtr& image, std::function<void(
     bound->push_back(std::move(action));
     return;
   }
+  PopupHooks::pressOnPlate(image);
   bound = std::make_shared<std::vector<Action>>();
   bound->push_back(std::move(action));
   std::weak_ptr<SheetPopup> weak = weak_from_this();

@@ -1,5 +1,7 @@
 #include "tamsel/popups/consent_popup.hpp"
 
+#include <algorithm>
+
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
 #include "tamsel/fonts/fonts.hpp"
@@ -50,7 +52,10 @@ platform::GroupPtr ConsentPopup::create(const std::string& translatedTitle, cons
     b->fill = gradient(from, to);
     b->name = name;
     ui.addTapEvent(b, std::move(callback), false);
-    platform::newText(group.get(), label, x, bottom, fonts.defaultFont, 16, 0, "center");
+    // Size 16, or smaller where a translation would run past its button.
+    float size = std::min(16.0f, static_cast<float>(fonts.getOptimalSize(fonts.defaultFont, label, 0.9f * buttonW,
+                                                                         buttonH)));
+    platform::newText(group.get(), label, x, bottom, fonts.defaultFont, size, 0, "center");
   };
   button("consent_ok", g.centerX + kGap / 2 + buttonW / 2, "#B0D36B", "#5F8338", translatedOk, std::move(callbackOk));
   button("consent_learn", g.centerX - kGap / 2 - buttonW / 2, "#6BB2D4", "#266E95", translatedLearn,

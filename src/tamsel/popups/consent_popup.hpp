@@ -17,7 +17,8 @@ class ConsentPopup {
   using Callback = std::function<void(platform::Event&)>;
   // The whole popup, drawn at once, in a new group that is inserted nowhere. The texts come
   // translated; each callback runs with the touch event when a touch ends on its button. A
-  // text too tall for the panel grows beyond it: nothing is clipped or shrunk.
+  // text too tall for the panel grows beyond it: nothing is clipped or shrunk. A button label
+  // too wide for its button is set smaller than its size 16 so that it fits.
   platform::GroupPtr create(const std::string& translatedTitle, const std::string& translatedText,
                             const std::string& translatedOk, const std::string& translatedLearn, Callback callbackOk,
                             Callback callbackLearn);

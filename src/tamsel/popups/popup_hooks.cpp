@@ -1,5 +1,6 @@
 #include "tamsel/popups/popup_hooks.hpp"
 
+#include "platform/display/image.hpp"
 #include "tamsel/sound/sound.hpp"
 
 #include <algorithm>
@@ -12,7 +13,9 @@ namespace {
 
 bool strictlyInside(const platform::DisplayObject& o, float x, float y) {
   platform::Bounds b = o.contentBounds();
-  return !b.empty() && x > b.xMin && x < b.xMax && y > b.yMin && y < b.yMax;
+  if (b.empty() || !(x > b.xMin && x < b.xMax && y > b.yMin && y < b.yMax)) return false;
+  platform::Point local = o.contentToLocal(x, y);
+  return o.hitTestLocal(local.x, local.y);
 }
 
 }  // namespace
@@ -42,6 +45,10 @@ void PopupHooks::playMusic() {
 
 void PopupHooks::haltMusic() {
   if (stopMusic) stopMusic();
+}
+
+void PopupHooks::pressOnPlate(const platform::ObjectPtr& layer) {
+  if (auto* image = dynamic_cast<platform::Image*>(layer.get())) image->hitAlpha = kPlateAlpha;
 }
 
 bool PopupHooks::buttonTouch(platform::Event& event, const TouchCallback& onRelease) {

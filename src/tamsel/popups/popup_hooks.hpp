@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/object.hpp"
 #include "platform/events.hpp"
 #include "platform/run.hpp"
 
@@ -39,8 +40,13 @@ class PopupHooks {
   // A button's touch listener: handleTouchEvent when set, else buttonRule.
   bool buttonTouch(platform::Event& event, const TouchCallback& onRelease);
 
+  // The layers of the sheet popups draw soft shadows that reach over their neighbours: a
+  // layer made a button answers only where its own picture is at least half opaque.
+  static constexpr float kPlateAlpha = 0.5f;
+  static void pressOnPlate(const platform::ObjectPtr& layer);
+
   // The button rule: "began" takes the touch focus for the target (its field isFocus true);
-  // a move off the target's drawn box gives it up; "ended" while focused calls onRelease.
+  // a move off the target's drawn box (or plate) gives it up; "ended" while focused calls onRelease.
   // Phases of a touch the target does not hold answer false. Answers whether it handled it.
   bool buttonRule(platform::Event& event, const TouchCallback& onRelease);
 

@@ -12,6 +12,7 @@
 #include "engines/memo/engine.hpp"
 #include "engines/scratch/scratch_fixture.hpp"
 #include "platform/files.hpp"
+#include "tamsel/imageresources/image_resources.hpp"
 #include "tamsel/configuration/app.hpp"
 #include "tamsel/sound/sound.hpp"
 
@@ -44,6 +45,7 @@ class MemoRun {
       : r(app, std::move(device), seed) {
     auto& run = r.run();
     run.use<tamsel::sound::Sound>().init(run.use<tamsel::configuration::App>().getSoundConfig());
+    run.use<tamsel::imageresources::ImageResources>().init(run.use<tamsel::configuration::App>().getImageConfig());
     board = platform::newGroup(&r.rt().display().sceneLayer());
   }
   platform::Run& run() { return r.run(); }

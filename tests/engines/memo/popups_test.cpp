@@ -196,7 +196,13 @@ TEST(MemoPopups, ATouchOnAnEmptyPartDoesNothingAndStopsAtThePopup) {
 TEST(MemoPopups, TheStarsSoundAndBurstWhenTheirTweensEndThenTheBadge) {
   Opened o(makeWin);
   const double t0 = o.m.rt().now();
-  o.m.advance(2500);
+  auto& stars = dynamic_cast<platform::Group&>(o.at("stars"));
+  o.m.advance(880);
+  EXPECT_EQ(stars.numChildren(), 3u);  // the first star still on its way in
+  o.m.advance(130);
+  EXPECT_GT(stars.numChildren(), 3u);  // its glitter, behind the stars
+  EXPECT_EQ(stars.childAt(stars.numChildren() - 1)->name, "star3");
+  o.m.advance(2500 - 1010);
   const char* files[] = {"assets/sounds/star_achieved1.mp3", "assets/sounds/star_achieved2.mp3",
                          "assets/sounds/star_achieved3.mp3", "assets/sounds/badge.mp3"};
   const double at[] = {900, 1400, 1900, 2300};

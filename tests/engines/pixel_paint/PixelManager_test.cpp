@@ -82,12 +82,12 @@ TEST_F(Grid, CellsAreBuiltInRowOrderAndNumberedInTheFileOrderOfTheirColours) {
     EXPECT_FALSE(t->isActive());
   }
 
-  auto tex = pm().previewTexture();
-  ASSERT_TRUE(tex);
-  EXPECT_EQ(tex->width, 3);
-  EXPECT_EQ(tex->height, 2);
-  const std::uint8_t* green = tex->pixel(1, 0);
-  EXPECT_EQ(std::vector<int>(green, green + 4), (std::vector<int>{0, 255, 0, 255}));
+  auto preview = pm().preview();
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->width(), 3);
+  EXPECT_EQ(preview->height(), 2);
+  EXPECT_EQ(preview->getPixel(1, 0), (platform::pixels::Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(preview->getPixel(2, 1), (platform::pixels::Rgba{255, 0, 0, 0}));
   EXPECT_EQ(pm().getGroup()->children().back(), pm().previewImage()) << "the preview lies above the cells";
   EXPECT_FLOAT_EQ(pm().previewImage()->width(), 3);
 }
@@ -147,6 +147,32 @@ TEST_F(Grid, OnlyAnUncolouredCellOfTheSelectedColourTakesItsColour) {
   EXPECT_EQ(cell(2, 1).pixel->fill.color, *platform::parseColor("#ffffff")) << "setSelectedColor marks in reverse";
 }
 
+TEST_F(Grid, ASlideColoursMatchingCellsUntilItMeetsAnotherColourOrATransparentCell) {
+  r.stage().insert(pm().getGroup());
+  ASSERT_TRUE(build(level({"RR.R", "RRGR"}, kColors, "RG.")));
+  choose(1);
+  auto slide = [&](int row, std::vector<int> columns) {
+    auto p = cell(columns[0], row).localToContent(0, 0);
+    r.touch(platform::TouchPhase::Began, p.x, p.y);
+    r.rt().advance(600);  // held: the slide starts and taps the first cell
+    r.touch(platform::TouchPhase::Moved, p.x + 1, p.y);
+    for (size_t i = 1; i < columns.size(); ++i) {
+      p = cell(columns[i], row).localToContent(0, 0);
+      r.touch(platform::TouchPhase::Moved, p.x, p.y);
+    }
+    r.touch(platform::TouchPhase::Ended, p.x, p.y);
+  };
+  slide(1, {1, 2, 3, 4});
+  EXPECT_TRUE(cell(1, 1).colored);
+  EXPECT_TRUE(cell(2, 1).colored);
+  EXPECT_FALSE(cell(4, 1).colored) << "the transparent cell ended the slide";
+  slide(2, {1, 2, 3, 4});
+  EXPECT_TRUE(cell(2, 2).colored);
+  EXPECT_FALSE(cell(3, 2).colored);
+  EXPECT_FALSE(cell(4, 2).colored) << "a cell of another colour ended the slide";
+  EXPECT_EQ(history(), Json::parse("[[1, 1], [2, 1], [1, 2], [2, 2]]"));
+}
+
 TEST_F(Grid, TheHistoryComesBackOnRebuildingWithoutGrowingAndIsWrittenInColouringOrder) {
   auto& data = r.run().use<tamsel::DataManager>();
   data.set("pixel_save_fixture", "fixture", Json::parse("[[2, 1], [1, 2], [2, 1], [9, 9], \"x\", [3, 2]]"));
@@ -192,7 +218,7 @@ TEST_F(Grid, DestroyRemovesTheGridAndItsBarAndTheKeysZoomOnlyWhileAGridExists) {
   EXPECT_TRUE(group->isRemoved());
   EXPECT_TRUE(barView->isRemoved());
   EXPECT_TRUE(pm().getCells().empty());
-  EXPECT_FALSE(pm().previewTexture());
+  EXPECT_FALSE(pm().preview());
   r.rt().key("i", platform::KeyPhase::Down);
   EXPECT_NEAR(group->xScale, scale * 0.99f, 1e-6);
   for (auto& child : r.stage().children()) EXPECT_TRUE(child->name != "colorBar" && child->name != "pixelGrid");

@@ -155,6 +155,49 @@ TEST(ScratchSurface, StampsAreSpacedMoreThanTenUnitsApart) {
   s.r.touch(platform::TouchPhase::Ended, x + 12, y);
 }
 
+TEST(ScratchSurface, AFastStrokeRubsAndCountsTheWholeWayBetweenItsTouchPoints) {
+  // One move from the left end of row 5 to its right end, and one back over row 6 that starts
+  // outside the picture: the cells between count, and the cover is rubbed off all the way.
+  struct Case {
+    float fromX;
+    int row;
+  } cases[] = {{0, 5}, {-60, 6}};  // from the first cell's centre, or from 60 units left of it
+  for (auto& c : cases) {
+    Surface s;
+    s.show(1);
+    auto cover = s.manager.cover();
+    auto first = s.cellCentre(c.row, 1), last = s.cellCentre(c.row, 10);
+    s.r.touch(platform::TouchPhase::Began, first.x + c.fromX, first.y);
+    s.r.touch(platform::TouchPhase::Moved, last.x, last.y);
+    EXPECT_EQ(s.manager.markedCount(), 10) << c.row;
+    if (c.fromX == 0) {
+      for (int column = 1; column <= 10; ++column) {
+        auto p = s.cellCentre(c.row, column);
+        EXPECT_LT(cover->alphaAt(p.x - cover->x, p.y - cover->y), 40) << "column " << column;
+        // Between two cells too: no dotted trail.
+        EXPECT_LT(cover->alphaAt(p.x + (last.x - first.x) / 18 - cover->x, p.y - cover->y), 40) << "after " << column;
+      }
+    }
+    s.r.touch(platform::TouchPhase::Ended, last.x, last.y);
+  }
+}
+
+TEST(ScratchSurface, AFastStrokeCanWinWithTheCellsOnItsWay) {
+  Surface s;
+  s.show(2);
+  s.touchCell(platform::TouchPhase::Began, 1);
+  for (int n = 2; n <= 80; ++n) s.touchCell(platform::TouchPhase::Moved, n);
+  s.r.touch(platform::TouchPhase::Moved, s.cellCentre(9, 1).x, s.cellCentre(9, 1).y);
+  ASSERT_EQ(s.manager.markedCount(), 81);
+  // One move to the right end of row 9: the cells of columns 2 to 5 on the way make 85, which
+  // wins; the way counts no further, and the end cell counts on as cells do after a win.
+  s.r.touch(platform::TouchPhase::Moved, s.cellCentre(9, 10).x, s.cellCentre(9, 10).y);
+  EXPECT_TRUE(s.manager.isWon());
+  EXPECT_EQ(s.manager.markedCount(), 86);
+  EXPECT_TRUE(s.manager.cells().at(8 * 10 + 5)->isHitTestable) << "row 9, column 6";
+  s.r.touch(platform::TouchPhase::Ended, s.cellCentre(9, 10).x, s.cellCentre(9, 10).y);
+}
+
 TEST(ScratchSurface, TheScrapeLoopStopsWhenItsTouchEndsAnywhereEvenOverAnObjectThatTakesIt) {
   Surface s;
   s.show(1);

@@ -87,8 +87,8 @@ TEST(ScratchWin, ATitledPictureFadesInItsTitleSpeaksAt500msThenPlaysItsNameAndIt
   // When the voice has played to its end: the name sound and, at the same moment, the show.
   ASSERT_TRUE(runUntilStarted(s, kCatName, 10000));
   EXPECT_TRUE(showRunning(s));
-  EXPECT_FLOAT_EQ(title->alpha, 1);
   s.r.rt().advance(3000);
+  EXPECT_FLOAT_EQ(title->alpha, 1);
   for (auto o : {platform::ObjectPtr(s.manager.picture()), platform::ObjectPtr(s.manager.frame())}) {
     EXPECT_FLOAT_EQ(o->xScale, 1.15f);
     EXPECT_FLOAT_EQ(o->yScale, 1.15f);

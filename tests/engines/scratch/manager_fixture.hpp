@@ -31,8 +31,12 @@ struct Surface {
     auto& c = manager.cells().at(static_cast<size_t>((row - 1) * 10 + column - 1));
     return {c->x, c->y};
   }
-  // Cells in row order, the first `count` of them.
-  platform::Point nthCell(int n) const { return cellCentre((n - 1) / 10 + 1, (n - 1) % 10 + 1); }
+  // The nth cell of a stroke that sweeps row by row, turning at each end, so that one cell
+  // follows its neighbour and the path between them crosses no other cell.
+  platform::Point nthCell(int n) const {
+    int row = (n - 1) / 10, i = (n - 1) % 10;
+    return cellCentre(row + 1, (row % 2 == 0 ? i : 9 - i) + 1);
+  }
   void touchCell(platform::TouchPhase phase, int n) {
     auto p = nthCell(n);
     r.touch(phase, p.x, p.y);

@@ -71,6 +71,10 @@ TEST_F(SubmitErrorTest, TheUnhandledErrorReportListsTheHistoryNewestFirstAndEsca
             "\n<li>[error]: [B]: &lt;b&gt;&quot;x&quot; &amp; &#39;y&#39;&lt;/b&gt;\n</li>"
             "\n<li>[log]: [A]: first\n</li></ol>");
   EXPECT_EQ(SubmitError::unhandledErrorReport("m", {}), "m\n\n<br><br>STACKTRACE: \n<ol></ol>");
+  // Its plain form, for an alert, keeps every text as it is.
+  EXPECT_EQ(SubmitError::unhandledErrorText("a < b", {"[log]: [A]: first\n", "[error]: [B]: <b>\"x\" & 'y'</b>\n"}),
+            "a < b\n\nSTACKTRACE:\n1. [error]: [B]: <b>\"x\" & 'y'</b>\n2. [log]: [A]: first");
+  EXPECT_EQ(SubmitError::unhandledErrorText("m", {}), "m\n\nSTACKTRACE:");
 
   // The same report as the error handler sends it, with text that a log line took from outside.
   auto& run = start();

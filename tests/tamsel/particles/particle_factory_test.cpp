@@ -150,3 +150,22 @@ TEST_F(Factory, TheSubBurstFiresWhereAndInTheColourAsked) {
   factory().startEmitter("nothing", {0, 0, std::nullopt, "spark"});
   EXPECT_EQ(consoleLines("startEmitter"), before + 1);
 }
+
+TEST_F(Factory, ASheetRewardShowsEveryFrameOfItsSheetUnlessGivenItsOwnFrames) {
+  std::vector<int> all{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  for (auto frames : {std::optional<std::vector<int>>(), std::optional<std::vector<int>>({2, 5})}) {
+    factory().cleanup();
+    auto r = reward({}, "gems");
+    r.spriteSheet = tamsel::particles::SpriteSheetReward{"assets.game.rewards.gems", "assets/game/rewards/gems.png",
+                                                         frames};
+    factory().initiateReward(r);
+    auto* type = kit().typeParams("gems");
+    ASSERT_TRUE(type && type->sheet);
+    EXPECT_EQ(type->frames, frames.value_or(all));
+    fx.rt().advance(1050);  // ten a second by default
+    ASSERT_EQ(kit().liveCount(), 10u);
+    for (auto& p : kit().liveParticles())
+      EXPECT_TRUE(std::count(type->frames.begin(), type->frames.end(), p.frame)) << p.frame;
+  }
+  EXPECT_EQ(consoleLines("frames created : 12"), 1u);
+}

@@ -130,6 +130,29 @@ TEST(AppSettingsPopup, GateSwitchAsksTheGateOnlyToSwitchItOff) {
   }
 }
 
+TEST(AppSettingsPopup, APressNearASwitchsEdgeBelongsToThatSwitch) {
+  // The switches as tools/art/ui_popups.py draws them on the 513 x 512 canvas: from x = 72 to
+  // 441, 86 high, at y = 130 (music), 236 (sound) and 342 (gate), each picture with a soft
+  // shadow that reaches over the switch below.
+  struct Switch {
+    float top;
+    const char* key;
+  } switches[] = {{130, "music"}, {236, "sound"}, {342, "useParentGate"}};
+  const float left = 72, right = 441, height = 86;
+  const float inset = 4 / World().canvasScale(513, 512);  // 4 content units inside the plate
+  for (auto& sw : switches) {
+    float bottom = sw.top + height, mx = (left + right) / 2, my = (sw.top + bottom) / 2;
+    for (auto [cx, cy] : {std::pair{left + inset, my}, {right - inset, my}, {mx, sw.top + inset}, {mx, bottom - inset}}) {
+      Settings s(true, true, false);
+      s.world.press(s.world.canvasPoint(513, 512, cx, cy));
+      for (const char* key : {"music", "sound", "useParentGate"}) {
+        bool switched = s.state(key) != (std::string(key) != "useParentGate");
+        EXPECT_EQ(switched, std::string(key) == sw.key) << key << " after a press at " << cx << ", " << cy;
+      }
+    }
+  }
+}
+
 TEST(AppSettingsPopup, CloseButtonRunsItsCallbackAndCloses) {
   World world;
   int closed = 0;

@@ -124,6 +124,28 @@ TEST_F(GateTest, OneAnswerPerOpening) {
   EXPECT_EQ(world.run().use<tamsel::popups::PopupHooks>().keptCount(), 0u);
 }
 
+TEST_F(GateTest, APressNearAKeysEdgeBelongsToThatKey) {
+  // The keys as tools/art/ui_popups.py draws them on the 512 x 512 canvas: plates of 70 with
+  // gaps of 12, "1" to "5" from x = 57 in the row at y = 250, "6" to "10" in the row below.
+  // Each key's picture carries a soft shadow that reaches over its neighbours' plates.
+  const float size = 70, gap = 12, left = 57, top = 250;
+  const float inset = 4 / world.canvasScale(512, 512);  // 4 content units inside the plate
+  size_t presses = 0;
+  for (int key = 1; key <= 10; ++key) {
+    float x0 = left + (key - 1) % 5 * (size + gap), y0 = top + (key - 1) / 5 * (size + gap);
+    float x1 = x0 + size, y1 = y0 + size, mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+    for (auto [cx, cy] : {std::pair{x0 + inset, my}, {x1 - inset, my}, {mx, y0 + inset}, {mx, y1 - inset}}) {
+      auto popup = open(counting());
+      world.press(world.canvasPoint(512, 512, cx, cy));
+      auto lines = world.console(" keypad pressed: ");
+      ASSERT_EQ(lines.size(), ++presses) << "key " << key << " at " << cx << ", " << cy;
+      EXPECT_EQ(lines.back().rfind(" keypad pressed: " + std::to_string(key) + " (", 0), 0u)
+          << lines.back() << " at " << cx << ", " << cy;
+      EXPECT_FALSE(gate(*popup).isShown());
+    }
+  }
+}
+
 TEST_F(GateTest, ClassFormDrawsAtOnceAndDestroysEverything) {
   using tamsel::components::parent_gate::ParentGate;
   auto& stage = world.rt().display().stage();

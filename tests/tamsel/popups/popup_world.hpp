@@ -2,6 +2,7 @@
 // A run for the popup tests: the game's resources with a configuration of the test's own, a
 // phone-sized screen with the screen globals set, the popup hooks recording what they are
 // asked for, and scripted fingers on the real touch dispatcher.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -68,6 +69,18 @@ struct World {
   static platform::Point centreOf(const platform::ObjectPtr& o) {
     if (!o) throw std::runtime_error("no such layer on the screen");
     return o->localToContent(0, 0);
+  }
+  // A point of a popup layout's canvas (canvasW x canvasH) on the screen, for a popup shown as
+  // its callers show it: fitted into w x 0.9 by h x 0.9 around the centre.
+  platform::Point canvasPoint(float canvasW, float canvasH, float cx, float cy) {
+    auto& g = globals();
+    float scale = canvasScale(canvasW, canvasH);
+    return {g.centerX + (cx - canvasW / 2) * scale, g.centerY + (cy - canvasH / 2) * scale};
+  }
+  // Content units per canvas unit of such a popup.
+  float canvasScale(float canvasW, float canvasH) {
+    auto& g = globals();
+    return std::min(g.w * 0.9f / canvasW, g.h * 0.9f / canvasH);
   }
   // The layer of that name in a popup's picture, or nullptr.
   static platform::ObjectPtr layer(const platform::GroupPtr& picture, const std::string& name) {

@@ -192,7 +192,7 @@ std::shared_ptr<Toggle> PopupBase::createMusicBtn() {
     state.enableMusic(now);
     run_.use<tamsel::sound::Sound>().enableMusic(now);
     t.toggle(now);
-  }, isTrue(state.get(State::Keys::MUSIC)));
+  }, state.isMusicEnabled());
 }
 
 std::shared_ptr<Toggle> PopupBase::createSoundBtn() {
@@ -203,7 +203,7 @@ std::shared_ptr<Toggle> PopupBase::createSoundBtn() {
     state.enableSound(now);
     run_.use<tamsel::sound::Sound>().enableSound(now);
     t.toggle(now);
-  }, isTrue(state.get(State::Keys::SOUND)));
+  }, state.isSoundEnabled());
 }
 
 std::shared_ptr<Toggle> PopupBase::createToddlerModeBtn(const PopupCallbacks& callbacks) {

@@ -2,6 +2,7 @@
 
 #include "engines/memo/card.hpp"
 #include "tamsel/globals.hpp"
+#include "tamsel/particles/explosion.hpp"
 #include "tamsel/sound/sound.hpp"
 #include "tamsel/ui/ui.hpp"
 
@@ -40,21 +41,19 @@ void WinPopup::showStars(platform::Group& popup) {
     platform::TweenParams t;
     t.time = STAR_TIME;
     t.delay = STAR_DELAY + i * STAR_STEP;
-    t.tag = Card::TWEEN_TAG;
     t.set(platform::Prop::Alpha, 1).set(platform::Prop::XScale, 1).set(platform::Prop::YScale, 1);
     std::weak_ptr<platform::Group> weak = stars;
     t.onComplete = [this, weak, i, p](platform::DisplayObject&) {
       if (auto s = weak.lock()) starLanded(s, i, p.x, p.y);
     };
-    run_.runtime().tweens().to(star, std::move(t));
+    memoTweens(run_).to(star, std::move(t));
   }
 }
 
 void WinPopup::starLanded(const platform::GroupPtr& stars, int i, float x, float y) {
   auto& sound = run_.use<tamsel::sound::Sound>();
   sound.loadAndPlaySound("memory", "star_achieved" + std::to_string(i));
-  (void)x;
-  (void)y;
+  run_.use<tamsel::particles::Explosion>().newExplosion(stars, x, y, 1.0f);
   if (i != 3) return;
   run_.runtime().timers().performWithDelay(
       BADGE_DELAY, [this](platform::TimerEvent&) { run_.use<tamsel::sound::Sound>().loadAndPlaySound("memory", "badge"); },

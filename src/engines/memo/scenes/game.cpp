@@ -153,7 +153,7 @@ void Game::hide(platform::SceneEvent& e) {
 }
 
 void Game::cleanupTimers() {
-  run_.runtime().tweens().cancelTag(Card::TWEEN_TAG);
+  memoTweens(run_).cancel();
   for (auto id : completionTimers_) run_.runtime().timers().cancel(id);
   completionTimers_.clear();
   // The flip-back of a pair that missed just before HOME must not outlive the scene.

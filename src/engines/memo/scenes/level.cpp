@@ -1,6 +1,5 @@
 #include "engines/memo/scenes/level.hpp"
 
-#include "engines/memo/card.hpp"
 #include "engines/memo/config.hpp"
 #include "platform/display/display.hpp"
 #include "platform/display/shapes.hpp"
@@ -85,7 +84,7 @@ void Level::show(platform::SceneEvent& e) {
 
 void Level::hide(platform::SceneEvent& e) {
   if (e.phase != platform::ScenePhase::Did) return;
-  run_.runtime().tweens().cancelTag(Card::TWEEN_TAG);
+  platform::TaggedTweens(run_.runtime().tweens(), TWEEN_TAG).cancel();
   // A key handler left by another mode's scene must not follow the player out of here.
   auto& g = run_.use<tamsel::Globals>();
   if (g.onKeyEventListener) run_.runtime().listeners().remove(g.onKeyEventListener);

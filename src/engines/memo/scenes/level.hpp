@@ -16,6 +16,8 @@ class Level : public platform::Scene {
   static constexpr const char* kGameScene = "engines.memo.scenes.game";
   static constexpr const char* kButtonColor = "#388E3C";
   static constexpr const char* kBoardKey = "board";
+  // The scene's own tweens (it starts none; the game's tweens are the game's).
+  static constexpr const char* TWEEN_TAG = "engines.memo.scenes.level";
 
   explicit Level(platform::Run& run) : run_(run) {}
 

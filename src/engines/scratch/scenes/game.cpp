@@ -218,6 +218,8 @@ bool Game::onKey(const platform::Event& e) {
 bool Game::onSystem(const platform::Event& e) {
   if (e.type != platform::SystemEvent::ApplicationResume) return false;
   cancelNavigationTimers();
+  // A fade still running from the win or from the navigation would undo what follows.
+  for (auto& b : {home_, effect_, restart_, previous_, next_}) run_.runtime().tweens().cancel(b.get());
   shown_ = run_.use<Manager>().restart(game_);
   bringButtonsToFront();
   return false;

@@ -45,6 +45,7 @@ void ParentGate::init() {
 void ParentGate::onRelease(const platform::ObjectPtr& image, std::function<void(ParentGate&, platform::Event&)> action) {
   std::weak_ptr<ParentGate> weak = weak_from_this();
   platform::Run* run = &run_;
+  popups::PopupHooks::pressOnPlate(image);
   image->addEventListener(platform::EventType::Touch, [weak, run, action = std::move(action)](platform::Event& e) {
     auto self = weak.lock();
     if (!self) return false;

@@ -1,0 +1,23 @@
+#pragma once
+// Which vector instructions the pixel loops may use on this processor.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(PELLOMAR_NO_SIMD)
+#define PELLOMAR_PIXELS_X86 1
+#include <immintrin.h>
+#endif
+
+namespace platform::pixels {
+
+// True where the processor runs AVX2 (checked once).
+inline bool cpuHasAvx2() {
+#if PELLOMAR_PIXELS_X86
+  static const bool yes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return yes;
+#else
+  return false;
+#endif
+}
+
+}  // namespace platform::pixels

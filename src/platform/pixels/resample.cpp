@@ -1,0 +1,378 @@
+#include "platform/pixels/resample.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/pixels/blend.hpp"
+#include "platform/pixels/cpu.hpp"
+
+namespace platform::pixels {
+
+namespace {
+
+// One axis of a scale: for each output pixel, the two input pixels around its centre and the
+// weight (0 to 256) of the second.
+struct Taps {
+  std::vector<int> first, second;
+  std::vector<uint32_t> weight;
+};
+
+Taps taps(int from, int to) {
+  Taps t;
+  t.first.resize(to);
+  t.second.resize(to);
+  t.weight.resize(to);
+  const double step = static_cast<double>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    const double c = (i + 0.5) * step - 0.5;
+    int i0 = static_cast<int>(std::floor(c));
+    uint32_t w = static_cast<uint32_t>(std::lround((c - i0) * 256.0));
+    if (w == 256) {
+      ++i0;
+      w = 0;
+    }
+    int i1 = i0 + 1;
+    if (i0 < 0) i0 = i1 = 0, w = 0;
+    if (i1 > from - 1) i1 = from - 1;
+    if (i0 > from - 1) i0 = from - 1, w = 0;
+    t.first[i] = i0;
+    t.second[i] = i1;
+    t.weight[i] = w;
+  }
+  return t;
+}
+
+inline void storeStraight(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  if (a == 0) {
+    std::memset(d, 0, 4);
+    return;
+  }
+  if (a == 255) {
+    d[0] = static_cast<uint8_t>(r);
+    d[1] = static_cast<uint8_t>(g);
+    d[2] = static_cast<uint8_t>(b);
+    d[3] = 255;
+    return;
+  }
+  const uint32_t h = a / 2;
+  d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, (r * 255 + h) / a));
+  d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, (g * 255 + h) / a));
+  d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, (b * 255 + h) / a));
+  d[3] = static_cast<uint8_t>(a);
+}
+
+// Averages blocks of 2 x 2 (or 2 x 1, 1 x 2) pixels, in premultiplied colour.
+Bitmap halve(const ConstView& src, bool across, bool down) {
+  const int sx = across ? 2 : 1, sy = down ? 2 : 1;
+  Bitmap out((src.width + sx - 1) / sx, (src.height + sy - 1) / sy);
+  for (int y = 0; y < out.height(); ++y) {
+    uint8_t* d = out.row(y);
+    for (int x = 0; x < out.width(); ++x, d += 4) {
+      uint32_t r = 0, g = 0, b = 0, a = 0, n = 0;
+      for (int j = 0; j < sy; ++j) {
+        const int yy = std::min(src.height - 1, y * sy + j);
+        for (int i = 0; i < sx; ++i) {
+          const uint8_t* p = src.row(yy) + 4 * std::min(src.width - 1, x * sx + i);
+          r += mul255(p[0], p[3]);
+          g += mul255(p[1], p[3]);
+          b += mul255(p[2], p[3]);
+          a += p[3];
+          ++n;
+        }
+      }
+      storeStraight(d, (r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n, (a + n / 2) / n);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void scaleNearestInto(const ConstView& src, const Rect& from, const View& dst) {
+  const Rect part = from.intersected(src.bounds());
+  if (part.empty() || dst.empty()) return;
+  const ConstView s = src.sub(part);
+  std::vector<int> columns(static_cast<size_t>(dst.width));
+  for (int x = 0; x < dst.width; ++x)
+    columns[static_cast<size_t>(x)] = std::min(part.w - 1, static_cast<int>((x + 0.5) * part.w / dst.width));
+  for (int y = 0; y < dst.height; ++y) {
+    const uint8_t* r = s.row(std::min(part.h - 1, static_cast<int>((y + 0.5) * part.h / dst.height)));
+    uint8_t* d = dst.row(y);
+    for (int x = 0; x < dst.width; ++x, d += 4) std::memcpy(d, r + 4 * static_cast<size_t>(columns[static_cast<size_t>(x)]), 4);
+  }
+}
+
+void scaleInto(const ConstView& src, const Rect& from, const View& dst) {
+  const Rect part = from.intersected(src.bounds());
+  if (part.empty() || dst.empty()) return;
+  const bool across = part.w >= 4 * dst.width, down = part.h >= 4 * dst.height;
+  if (across || down) {
+    Bitmap half = halve(src.sub(part), across, down);
+    scaleInto(viewOf(half), half.bounds(), dst);
+    return;
+  }
+  const ConstView s = src.sub(part);
+  const Taps tx = taps(part.w, dst.width), ty = taps(part.h, dst.height);
+  for (int y = 0; y < dst.height; ++y) {
+    const uint8_t* r0 = s.row(ty.first[y]);
+    const uint8_t* r1 = s.row(ty.second[y]);
+    const uint32_t wy = ty.weight[y];
+    uint8_t* d = dst.row(y);
+    for (int x = 0; x < dst.width; ++x, d += 4) {
+      const size_t o0 = 4 * static_cast<size_t>(tx.first[x]), o1 = 4 * static_cast<size_t>(tx.second[x]);
+      const uint8_t *p00 = r0 + o0, *p10 = r0 + o1, *p01 = r1 + o0, *p11 = r1 + o1;
+      const uint32_t wx = tx.weight[x];
+      const uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
+      if ((p00[3] & p10[3] & p01[3] & p11[3]) == 255) {
+        for (int c = 0; c < 3; ++c)
+          d[c] = static_cast<uint8_t>((p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + 32768) >> 16);
+        d[3] = 255;
+        continue;
+      }
+      const uint32_t a = (p00[3] * w00 + p10[3] * w10 + p01[3] * w01 + p11[3] * w11 + 32768) >> 16;
+      auto channel = [&](int c) {
+        return (mul255(p00[c], p00[3]) * w00 + mul255(p10[c], p10[3]) * w10 + mul255(p01[c], p01[3]) * w01 +
+                mul255(p11[c], p11[3]) * w11 + 32768) >> 16;
+      };
+      storeStraight(d, std::min(channel(0), a), std::min(channel(1), a), std::min(channel(2), a), a);
+    }
+  }
+}
+
+bool PixelMap::invertible() const {
+  const double det = a * d - b * c;
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(tx) &&
+         std::isfinite(ty) && std::fabs(det) > 1e-9;
+}
+
+PixelMap PixelMap::inverse() const {
+  const double id = 1.0 / (a * d - b * c);
+  PixelMap r{d * id, -b * id, -c * id, a * id, 0, 0};
+  r.tx = -(r.a * tx + r.c * ty);
+  r.ty = -(r.b * tx + r.d * ty);
+  return r;
+}
+
+PaddedPremul::PaddedPremul(const ConstView& src, const Rect& from, Edge edge) {
+  const Rect part = from.intersected(src.bounds());
+  if (part.empty()) return;
+  width_ = part.w;
+  height_ = part.h;
+  padded_ = Bitmap(part.w + 2, part.h + 2);
+  for (int y = 0; y < part.h; ++y) {
+    const uint8_t* s = src.row(part.y + y) + 4 * static_cast<size_t>(part.x);
+    uint8_t* d = padded_.row(y + 1) + 4;
+    for (int x = 0; x < part.w; ++x, s += 4, d += 4) {
+      const uint32_t a = s[3];
+      if (a == 255) {
+        std::memcpy(d, s, 4);
+      } else if (a != 0) {
+        d[0] = static_cast<uint8_t>(mul255(s[0], a));
+        d[1] = static_cast<uint8_t>(mul255(s[1], a));
+        d[2] = static_cast<uint8_t>(mul255(s[2], a));
+        d[3] = static_cast<uint8_t>(a);
+      }
+    }
+  }
+  if (edge == Edge::Clamp) {
+    const size_t rowBytes = 4 * static_cast<size_t>(part.w);
+    for (int y = 1; y <= part.h; ++y) {
+      uint8_t* r = padded_.row(y);
+      std::memcpy(r, r + 4, 4);
+      std::memcpy(r + 4 + rowBytes, r + rowBytes, 4);
+    }
+    std::memcpy(padded_.row(0), padded_.row(1), padded_.pitch());
+    std::memcpy(padded_.row(part.h + 1), padded_.row(part.h), padded_.pitch());
+  }
+}
+
+Rect mappedBounds(int w, int h, const PixelMap& m) {
+  if (!m.invertible() || w <= 0 || h <= 0) return {};
+  // Samples reach half a pixel beyond the picture's edge, where its border fades it out.
+  const double xs[2] = {-0.5, w + 0.5}, ys[2] = {-0.5, h + 0.5};
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (double x : xs)
+    for (double y : ys) {
+      const double px = m.a * x + m.c * y + m.tx, py = m.b * x + m.d * y + m.ty;
+      x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+    }
+  auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1.0e7, 1.0e7)); };
+  const int ix0 = clampInt(std::floor(x0)), iy0 = clampInt(std::floor(y0));
+  const int ix1 = clampInt(std::ceil(x1)), iy1 = clampInt(std::ceil(y1));
+  return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+namespace {
+
+// One row of transformInto: `count` pixels from `d` on, sample positions (u, v) in padded
+// texel-centre coordinates, 16.16 fixed point, stepping by (du, dv).
+struct RowSampler {
+  const Bitmap& p;
+  int32_t limitU, limitV;  // in 16.16: samples at or beyond these are off the picture
+  Store store;
+  bool plain;
+  uint32_t mr, mg, mb, ma;  // the modulation, premultiplied
+
+  // The premultiplied bilinear sample: down first, then across, each rounded.
+  void sample(int32_t u, int32_t v, uint32_t s[4]) const {
+    const uint32_t wx = (static_cast<uint32_t>(u) >> 8) & 255, wy = (static_cast<uint32_t>(v) >> 8) & 255;
+    const uint8_t* t0 = p.row(v >> 16) + 4 * static_cast<size_t>(u >> 16);
+    const uint8_t* t1 = t0 + p.pitch();
+    for (int c = 0; c < 4; ++c) {
+      const uint32_t left = (t0[c] * (256 - wy) + t1[c] * wy + 128) >> 8;
+      const uint32_t right = (t0[4 + c] * (256 - wy) + t1[4 + c] * wy + 128) >> 8;
+      s[c] = (left * (256 - wx) + right * wx + 128) >> 8;
+    }
+    if (!plain) {
+      s[0] = mul255(s[0], mr);
+      s[1] = mul255(s[1], mg);
+      s[2] = mul255(s[2], mb);
+      s[3] = mul255(s[3], ma);
+    }
+  }
+
+  void put(uint8_t* d, const uint32_t s[4]) const {
+    switch (store) {
+      case Store::Straight: storeStraight(d, std::min(s[0], s[3]), std::min(s[1], s[3]), std::min(s[2], s[3]), s[3]); break;
+      case Store::Over: {
+        const uint32_t k = 255 - s[3];
+        for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(std::min<uint32_t>(255, s[c] + mul255(d[c], k)));
+        break;
+      }
+      case Store::Add:
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::min<uint32_t>(255, d[c] + s[c]));
+        break;
+      case Store::Multiply: {
+        const uint32_t k = 255 - s[3];
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(mul255(d[c], std::min<uint32_t>(255, s[c] + k)));
+        break;
+      }
+    }
+  }
+
+  void scalar(uint8_t* d, int count, int32_t u, int32_t v, int32_t du, int32_t dv) const {
+    for (int i = 0; i < count; ++i, d += 4, u += du, v += dv) {
+      if (u < 0 || v < 0 || u >= limitU || v >= limitV) {
+        if (store == Store::Straight) std::memset(d, 0, 4);
+        continue;
+      }
+      uint32_t s[4];
+      sample(u, v, s);
+      put(d, s);
+    }
+  }
+
+#if PELLOMAR_PIXELS_X86
+  // A pixel at a time in the 16-bit lanes of one register: the two texels of the upper row and
+  // the two of the lower row are fetched with two loads (no gathers, which are slow on many
+  // processors), blended down and then across, and the blend with the destination stays in
+  // the same register. Every weighted sum stays below 65536; rounds exactly as sample() and
+  // put() do.
+  void sse2(uint8_t* d, int count, int32_t u, int32_t v, int32_t du, int32_t dv) const {
+    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256), k255 = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i mod = _mm_setr_epi16(static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb),
+                                       static_cast<short>(ma), 0, 0, 0, 0);
+    const __m128i colour = _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0);
+    const size_t pitch = p.pitch();
+    for (int i = 0; i < count; ++i, d += 4, u += du, v += dv) {
+      if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;
+      const uint8_t* t0 = p.row(v >> 16) + 4 * static_cast<size_t>(u >> 16);
+      const __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0)), zero);
+      const __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0 + pitch)), zero);
+      const __m128i wy = _mm_set1_epi16(static_cast<short>((static_cast<uint32_t>(v) >> 8) & 255));
+      const __m128i wx = _mm_set1_epi16(static_cast<short>((static_cast<uint32_t>(u) >> 8) & 255));
+      const __m128i down = lerp(upper, lower, wy, k256, half);  // left texel | right texel
+      __m128i s = lerp(down, _mm_srli_si128(down, 8), wx, k256, half);
+      if (!plain) s = div255(_mm_add_epi16(_mm_mullo_epi16(s, mod), half));
+      int32_t word;
+      std::memcpy(&word, d, 4);
+      const __m128i dd = _mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero);
+      __m128i out;
+      if (store == Store::Over) {
+        const __m128i sa = _mm_shufflelo_epi16(s, 0xFF);
+        out = _mm_add_epi16(s, div255(_mm_add_epi16(_mm_mullo_epi16(dd, _mm_sub_epi16(k255, sa)), half)));
+      } else {
+        out = _mm_add_epi16(dd, _mm_and_si128(s, colour));
+      }
+      word = _mm_cvtsi128_si32(_mm_packus_epi16(out, out));
+      std::memcpy(d, &word, 4);
+    }
+  }
+
+  static __m128i div255(__m128i t) { return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8); }
+  // (a * (256 - w) + b * w + 128) >> 8 in each 16-bit lane.
+  static __m128i lerp(__m128i a, __m128i b, __m128i w, __m128i k256, __m128i half) {
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(k256, w)), _mm_mullo_epi16(b, w)), half), 8);
+  }
+#endif
+
+  void run(uint8_t* d, int count, int32_t u, int32_t v, int32_t du, int32_t dv) const {
+#if PELLOMAR_PIXELS_X86
+    if (store == Store::Over || store == Store::Add) {
+      sse2(d, count, u, v, du, dv);
+      return;
+    }
+#endif
+    scalar(d, count, u, v, du, dv);
+  }
+};
+
+}  // namespace
+
+void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toDst, const Rect& clip, Store store,
+                   Modulate m) {
+  if (dst.empty() || src.empty() || !toDst.invertible()) return;
+  const Rect box = mappedBounds(src.width(), src.height(), toDst).intersected(clip).intersected(dst.bounds());
+  if (box.empty()) return;
+  const PixelMap inv = toDst.inverse();
+  // A picture squeezed to a 4096th of its size or less shows nothing, and its steps would not
+  // fit the fixed-point arithmetic.
+  constexpr double kMaxStep = 4096;
+  if (!(std::fabs(inv.a) < kMaxStep && std::fabs(inv.b) < kMaxStep && std::fabs(inv.c) < kMaxStep &&
+        std::fabs(inv.d) < kMaxStep))
+    return;
+  // Padded texel-centre coordinates in 16.16 fixed point: a dst pixel centre maps to u + 0.5.
+  constexpr double kOne = 65536.0;
+  const double limitU = src.width() + 1.0, limitV = src.height() + 1.0;
+  const RowSampler rows{src.padded(), static_cast<int32_t>(limitU * kOne), static_cast<int32_t>(limitV * kOne), store,
+                        m.identity(), mul255(m.r, m.a), mul255(m.g, m.a), mul255(m.b, m.a), m.a};
+  const int32_t du = static_cast<int32_t>(std::lround(inv.a * kOne)), dv = static_cast<int32_t>(std::lround(inv.b * kOne));
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    const double cy = y + 0.5, cx = box.x + 0.5;
+    const double u0 = inv.a * cx + inv.c * cy + inv.tx + 0.5, v0 = inv.b * cx + inv.d * cy + inv.ty + 0.5;
+    uint8_t* row = dst.row(y) + 4 * static_cast<size_t>(box.x);
+    // The run of this row where a sample can fall on the picture, found from the two lines
+    // that bound it; every pixel is still checked, so rounding here only costs a few steps.
+    double lo = 0, hi = box.w;
+    auto narrow = [&](double start, double step, double limit) {
+      if (std::fabs(step) < 1e-12) {
+        if (start < 0 || start >= limit) hi = lo - 1;
+        return;
+      }
+      double t0 = (0 - start) / step, t1 = (limit - start) / step;
+      if (t0 > t1) std::swap(t0, t1);
+      lo = std::max(lo, std::floor(t0) - 1);
+      hi = std::min(hi, std::ceil(t1) + 1);
+    };
+    narrow(u0, inv.a, limitU);
+    narrow(v0, inv.b, limitV);
+    if (hi <= lo) {
+      if (store == Store::Straight) std::memset(row, 0, 4 * static_cast<size_t>(box.w));
+      continue;
+    }
+    const int xs = static_cast<int>(lo), xe = static_cast<int>(hi);
+    if (store == Store::Straight) {
+      std::memset(row, 0, 4 * static_cast<size_t>(xs));
+      std::memset(row + 4 * static_cast<size_t>(xe), 0, 4 * static_cast<size_t>(box.w - xe));
+    }
+    const int32_t u = static_cast<int32_t>(std::lround((u0 + xs * inv.a) * kOne));
+    const int32_t v = static_cast<int32_t>(std::lround((v0 + xs * inv.b) * kOne));
+    rows.run(row + 4 * static_cast<size_t>(xs), xe - xs, u, v, du, dv);
+  }
+}
+
+}  // namespace platform::pixels

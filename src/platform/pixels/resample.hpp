@@ -1,0 +1,68 @@
+#pragma once
+// Pictures drawn at another size or turned: the software renderer's way to show a scaled or
+// rotated image without per-pixel triangle filling. Sampling is bilinear on premultiplied
+// colour, so transparent texels never bleed their colour into the edge.
+#include "platform/pixels/compose.hpp"
+#include "platform/pixels/view.hpp"
+
+namespace platform::pixels {
+
+// Scales the part `from` of `src` to fill all of `dst` (straight alpha in and out), sampling at
+// pixel centres with the edges clamped, as a stretched copy on a GPU does. Shrinking to less
+// than half first averages blocks of 2 x 2 pixels, so no pixel of the picture is skipped.
+void scaleInto(const ConstView& src, const Rect& from, const View& dst);
+// The same with nearest-neighbour sampling: each destination pixel takes the source pixel under
+// its centre, so cells stay sharp squares.
+void scaleNearestInto(const ConstView& src, const Rect& from, const View& dst);
+
+// Pixel coordinates in, pixel coordinates out: x' = a x + c y + tx, y' = b x + d y + ty.
+struct PixelMap {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  // False for a map that squashes the plane flat or holds a non-finite value.
+  bool invertible() const;
+  PixelMap inverse() const;
+};
+
+// What lies beyond a picture's edge for a sample that reaches over it.
+enum class Edge {
+  Fade,   // transparency: the edge fades out over a pixel (an antialiased edge of a turned picture)
+  Clamp,  // the edge pixels again: a scaled copy keeps its edge pixels whole
+};
+
+// A picture prepared for repeated transformed drawing: premultiplied, with a border of one pixel
+// all round (see Edge), so that the inner loop needs no bounds checks.
+class PaddedPremul {
+ public:
+  PaddedPremul() = default;
+  // The part `from` of `src` (straight alpha).
+  PaddedPremul(const ConstView& src, const Rect& from, Edge edge = Edge::Fade);
+  int width() const { return width_; }   // of the picture itself, without the border
+  int height() const { return height_; }
+  const Bitmap& padded() const { return padded_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  Bitmap padded_;
+};
+
+// How transformInto leaves its samples in `dst`.
+enum class Store {
+  Straight,  // replaces dst with the straight-alpha sample (building a cached picture)
+  Over,      // blends as Blend::Over
+  Add,       // blends as Blend::Add
+  Multiply,  // blends as Blend::Multiply
+};
+
+// Draws the picture mapped by `toDst` (picture pixel coordinates, (0, 0) its top-left corner,
+// to dst pixel coordinates) into the pixels of dst inside `clip`, each sample multiplied by `m`.
+// Pixels the picture does not reach are left alone (Straight: set to transparent, within the
+// picture's bounding box). A map that cannot be inverted draws nothing.
+void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toDst, const Rect& clip, Store store,
+                   Modulate m = {});
+
+// The dst pixels that a picture of w x h mapped by `toDst` can touch: its bounding box,
+// rounded outwards. Empty for a map that cannot be inverted.
+Rect mappedBounds(int w, int h, const PixelMap& toDst);
+
+}  // namespace platform::pixels

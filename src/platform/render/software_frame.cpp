@@ -1,0 +1,431 @@
+#include "platform/render/software_frame.hpp"
+
+#include "platform/pixels/coverage.hpp"
+#include "platform/pixels/polygon.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+size_t mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+
+uint8_t byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+pixels::Blend blendOf(BlendMode m) {
+  switch (m) {
+    case BlendMode::Add:
+    case BlendMode::Screen: return pixels::Blend::Add;
+    case BlendMode::Multiply: return pixels::Blend::Multiply;
+    case BlendMode::Normal: break;
+  }
+  return pixels::Blend::Over;
+}
+
+pixels::Store storeOf(pixels::Blend b) {
+  switch (b) {
+    case pixels::Blend::Add: return pixels::Store::Add;
+    case pixels::Blend::Multiply: return pixels::Store::Multiply;
+    default: return pixels::Store::Over;
+  }
+}
+
+bool finiteCorners(const Point c[4]) {
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(c[i].x) || !std::isfinite(c[i].y)) return false;
+  return true;
+}
+
+// Source-rectangle pixels to frame pixels, from three corners of the quad.
+pixels::PixelMap mapOf(const Point c[4], int w, int h) {
+  return {(c[1].x - c[0].x) / static_cast<double>(w), (c[1].y - c[0].y) / static_cast<double>(w),
+          (c[3].x - c[0].x) / static_cast<double>(h), (c[3].y - c[0].y) / static_cast<double>(h),
+          c[0].x, c[0].y};
+}
+
+// Whole pixels: a size is rounded on its own, so a picture at its texture's size stays unscaled
+// wherever its corner falls.
+int snap(float v) { return static_cast<int>(std::lround(std::clamp(v, -1.0e7f, 1.0e7f))); }
+
+pixels::Modulate modulateOf(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+
+PixelRect clipped(const Texture& t, const PixelRect& r) {
+  int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+  int x1 = std::min(t.width, r.x + r.w), y1 = std::min(t.height, r.y + r.h);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+pixels::ConstView viewOf(const Texture& t) {
+  return {t.rgba.data(), t.width, t.height, static_cast<size_t>(t.width) * 4};
+}
+
+
+// Covered rectangles smaller than this are not worth cutting out of what lies beneath.
+constexpr long kMinCover = 32 * 32;
+
+pixels::Rect worthCutting(const pixels::Rect& r) {
+  return static_cast<long>(r.w) * r.h >= kMinCover ? r : pixels::Rect{};
+}
+
+// Along one axis of an upright copy of `n` source pixels shown as `size` pixels from `at`: the
+// pixels whose both samples fall in the opaque source run [c0, c1] (inclusive); a run that
+// reaches the source's edge covers the edge pixels too, since the edge is clamped.
+bool coveredRun(int n, int size, int at, int c0, int c1, int& from, int& to) {
+  const double step = static_cast<double>(n) / size;
+  double lo = (c0 + 0.5) / step - 0.5, hi = (c1 + 0.5) / step - 0.5;
+  int i0 = c0 == 0 ? 0 : static_cast<int>(std::ceil(lo));
+  int i1 = c1 == n - 1 ? size - 1 : static_cast<int>(std::floor(hi));
+  if (i1 < i0) return false;
+  from = at + i0;
+  to = at + i1 + 1;
+  return true;
+}
+
+}  // namespace
+
+bool quadIsAxisAligned(const Point c[4]) {
+  constexpr float e = 1e-3f;
+  return std::fabs(c[0].y - c[1].y) < e && std::fabs(c[2].y - c[3].y) < e && std::fabs(c[0].x - c[3].x) < e &&
+         std::fabs(c[1].x - c[2].x) < e && c[1].x > c[0].x && c[3].y > c[0].y;
+}
+
+size_t SoftwareFrame::SlotHash::operator()(const SlotKey& k) const {
+  size_t h = std::hash<const void*>()(k.tex);
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.occurrence}) h = mix(h, static_cast<size_t>(v));
+  return h;
+}
+
+size_t SoftwareFrame::SpriteHash::operator()(const SpriteKey& k) const {
+  size_t h = std::hash<const void*>()(k.tex);
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = mix(h, static_cast<size_t>(v));
+  return h;
+}
+
+size_t SoftwareFrame::PreparedHash::operator()(const PreparedKey& k) const {
+  size_t h = std::hash<const void*>()(k.tex);
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.clamp ? 1 : 0}) h = mix(h, static_cast<size_t>(v));
+  return h;
+}
+
+void SoftwareFrame::begin(const pixels::View& target, pixels::Rgba background) {
+  target_ = target;
+  ++frame_;
+  occurrences_.clear();
+  ops_.clear();
+  Op fill;
+  fill.kind = Op::Kind::Fill;
+  fill.bounds = target.bounds();
+  fill.fill = background;
+  ops_.push_back(fill);
+}
+
+void SoftwareFrame::run(const Op& op, const pixels::Rect& clip) {
+  switch (op.kind) {
+    case Op::Kind::Fill: {
+      uint32_t word;
+      std::memcpy(&word, &op.fill, 4);
+      for (int y = clip.y; y < clip.y + clip.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(target_.row(y)) + clip.x;
+        if (word == 0) std::memset(row, 0, 4 * static_cast<size_t>(clip.w));
+        else std::fill_n(row, clip.w, word);
+      }
+      return;
+    }
+    case Op::Kind::Compose: pixels::compose(target_, op.src, op.x, op.y, clip, op.blend, op.m); return;
+    case Op::Kind::Transform: pixels::transformInto(target_, *op.padded, op.map, clip, op.store, op.m); return;
+    case Op::Kind::Polygon:
+      pixels::fillConvex(target_, op.xs.data(), op.ys.data(), static_cast<int>(op.xs.size()), op.fill, clip, op.blend);
+      return;
+  }
+}
+
+void SoftwareFrame::flush() {
+  std::vector<size_t> occluders;
+  for (size_t i = 0; i < ops_.size(); ++i)
+    if (!ops_[i].opaque.empty()) occluders.push_back(i);
+  std::vector<pixels::Rect> pieces;
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    pieces.assign(1, op.bounds);
+    for (auto j = std::upper_bound(occluders.begin(), occluders.end(), i); j != occluders.end() && !pieces.empty(); ++j)
+      pixels::cutOut(pieces, ops_[*j].opaque);
+    for (const pixels::Rect& p : pieces) run(op, p);
+  }
+  ops_.clear();
+}
+
+void SoftwareFrame::end() {
+  flush();
+  std::erase_if(slots_, [&](const auto& e) { return e.second.frame != frame_; });
+  std::erase_if(prepared_, [&](const auto& e) { return e.second.frame != frame_; });
+  std::erase_if(sprites_, [&](const auto& e) { return e.second.frame != frame_; });
+  std::erase_if(cores_, [&](const auto& e) { return e.second.frame != frame_; });
+  occurrences_.clear();
+}
+
+void SoftwareFrame::queueCompose(const TexturePtr& keep, const pixels::ConstView& src, int x, int y,
+                                 const pixels::Rect& clip, pixels::Blend blend, pixels::Modulate m,
+                                 const pixels::Rect& opaque) {
+  Op op;
+  op.kind = Op::Kind::Compose;
+  op.bounds = pixels::Rect{x, y, src.width, src.height}.intersected(clip).intersected(target_.bounds());
+  if (op.bounds.empty()) return;
+  op.opaque = opaque.intersected(op.bounds);
+  op.src = src;
+  op.x = x;
+  op.y = y;
+  op.blend = blend;
+  op.m = m;
+  op.keep = keep;
+  ops_.push_back(std::move(op));
+}
+
+void SoftwareFrame::queueTransform(const TexturePtr& keep, const pixels::PaddedPremul& src, const pixels::PixelMap& map,
+                                   const pixels::Rect& clip, pixels::Store store, pixels::Modulate m,
+                                   const pixels::Rect& opaque) {
+  Op op;
+  op.kind = Op::Kind::Transform;
+  op.bounds = pixels::mappedBounds(src.width(), src.height(), map).intersected(clip).intersected(target_.bounds());
+  if (op.bounds.empty()) return;
+  op.opaque = opaque.intersected(op.bounds);
+  op.padded = &src;
+  op.map = map;
+  op.store = store;
+  op.m = m;
+  op.keep = keep;
+  ops_.push_back(std::move(op));
+}
+
+void SoftwareFrame::fillPolygon(const std::vector<Point>& corners, Color colour, BlendMode mode,
+                                const pixels::Rect& clip) {
+  if (target_.empty() || corners.size() < 3) return;
+  Op op;
+  op.kind = Op::Kind::Polygon;
+  for (const Point& p : corners) {
+    op.xs.push_back(p.x);
+    op.ys.push_back(p.y);
+  }
+  const int n = static_cast<int>(corners.size());
+  op.bounds = pixels::convexBounds(op.xs.data(), op.ys.data(), n).intersected(clip).intersected(target_.bounds());
+  if (op.bounds.empty()) return;
+  const pixels::Modulate c = modulateOf(colour);
+  op.fill = {c.r, c.g, c.b, c.a};
+  op.blend = blendOf(mode);
+  if (op.fill.a == 0 && op.blend != pixels::Blend::Copy) return;
+  if (n == 4 && op.fill.a == 255 && op.blend == pixels::Blend::Over)
+    op.opaque = worthCutting(pixels::rectInsideQuad(op.xs.data(), op.ys.data())).intersected(op.bounds);
+  ops_.push_back(std::move(op));
+}
+
+const pixels::PaddedPremul& SoftwareFrame::prepared(const TexturePtr& tex, const PixelRect& src, pixels::Edge edge) {
+  Prepared& p = prepared_[{tex.get(), src.x, src.y, src.w, src.h, edge == pixels::Edge::Clamp}];
+  if (p.owner.lock() != tex || p.version != tex->version || p.pixels.empty()) {
+    p.owner = tex;
+    p.version = tex->version;
+    p.pixels = pixels::PaddedPremul(viewOf(*tex), {src.x, src.y, src.w, src.h}, edge);
+  }
+  p.frame = frame_;
+  return p.pixels;
+}
+
+pixels::Rect SoftwareFrame::core(const TexturePtr& tex, const PixelRect& s) {
+  if (!tex->scanOpacity) return {};
+  Core& c = cores_[tex.get()];
+  if (c.owner.lock() != tex || c.version != tex->version) {
+    c.owner = tex;
+    c.version = tex->version;
+    c.rect = tex->opaque() ? pixels::Rect{0, 0, tex->width, tex->height} : pixels::largestOpaqueRect(viewOf(*tex));
+  }
+  c.frame = frame_;
+  return c.rect.intersected({s.x, s.y, s.w, s.h});
+}
+
+
+pixels::Rect SoftwareFrame::opaqueUpright(const TexturePtr& tex, const PixelRect& s, int x, int y, int w, int h) {
+  const pixels::Rect c = core(tex, s);
+  if (c.empty()) return {};
+  if (w == s.w && h == s.h) return worthCutting({x + c.x - s.x, y + c.y - s.y, c.w, c.h});
+  int x0, x1, y0, y1;
+  if (!coveredRun(s.w, w, x, c.x - s.x, c.x - s.x + c.w - 1, x0, x1) ||
+      !coveredRun(s.h, h, y, c.y - s.y, c.y - s.y + c.h - 1, y0, y1))
+    return {};
+  return worthCutting({x0, y0, x1 - x0, y1 - y0});
+}
+
+pixels::Rect SoftwareFrame::opaqueMapped(const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map) {
+  const pixels::Rect c = core(tex, s);
+  if (c.empty()) return {};
+  // Where both samples of each axis fall on opaque texels: from the centre of the core's first
+  // texel to the centre of its last, in the picture's own coordinates.
+  const double u0 = c.x - s.x + 0.5, u1 = c.x - s.x + c.w - 0.5;
+  const double v0 = c.y - s.y + 0.5, v1 = c.y - s.y + c.h - 0.5;
+  if (u1 <= u0 || v1 <= v0) return {};
+  const double us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  double xs[4], ys[4];
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = map.a * us[i] + map.c * vs[i] + map.tx;
+    ys[i] = map.b * us[i] + map.d * vs[i] + map.ty;
+  }
+  return worthCutting(pixels::rectInsideQuad(xs, ys));
+}
+
+void SoftwareFrame::drawTexture(const TexturePtr& tex, const PixelRect& src, const Point c[4], Color tint,
+                                BlendMode mode, const pixels::Rect& clip) {
+  if (!tex || target_.empty() || !finiteCorners(c)) return;
+  const PixelRect s = clipped(*tex, src);
+  if (s.empty() || tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4) return;
+  const pixels::Modulate m = modulateOf(tint);
+  if (m.a == 0) return;
+  const pixels::Blend blend = blendOf(mode);
+  const bool covering = blend == pixels::Blend::Over && m.a == 255;
+  const bool opaque = covering && tex->opaque();
+  if (quadIsAxisAligned(c)) {
+    const int x0 = snap(c[0].x), y0 = snap(c[0].y), w = snap(c[1].x - c[0].x), h = snap(c[3].y - c[0].y);
+    if (w <= 0 || h <= 0) return;
+    const pixels::Rect cover = covering ? opaqueUpright(tex, s, x0, y0, w, h).intersected(clip) : pixels::Rect{};
+    if (w == s.w && h == s.h) {
+      queueCompose(tex, viewOf(*tex).sub({s.x, s.y, s.w, s.h}), x0, y0, clip, opaque ? pixels::Blend::Copy : blend,
+                   m, cover);
+      return;
+    }
+    Shape shape;
+    shape.x = x0, shape.y = y0, shape.w = w, shape.h = h;
+    const pixels::PixelMap map{static_cast<double>(w) / s.w, 0, 0, static_cast<double>(h) / s.h, double(x0), double(y0)};
+    drawResampled(tex, s, map, shape, blend, m, opaque, cover, clip);
+    return;
+  }
+  const pixels::PixelMap map = mapOf(c, s.w, s.h);
+  const pixels::Rect box = pixels::mappedBounds(s.w, s.h, map);
+  if (box.empty() || box.intersected(clip).intersected(target_.bounds()).empty()) return;
+  Shape shape;
+  shape.turned = true;
+  shape.x = box.x, shape.y = box.y, shape.w = box.w, shape.h = box.h;
+  for (int i = 0; i < 4; ++i) {
+    shape.corners[2 * i] = c[i].x - static_cast<float>(box.x);
+    shape.corners[2 * i + 1] = c[i].y - static_cast<float>(box.y);
+  }
+  const pixels::Rect cover = covering ? opaqueMapped(tex, s, map).intersected(clip) : pixels::Rect{};
+  drawResampled(tex, s, map, shape, blend, m, false, cover, clip);
+}
+
+void SoftwareFrame::drawResampled(const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map,
+                                  const Shape& shape, pixels::Blend blend, pixels::Modulate m, bool opaque,
+                                  const pixels::Rect& cover, const pixels::Rect& clip) {
+  const SlotKey key{tex.get(), s.x, s.y, s.w, s.h, occurrences_[tex.get()]++};
+  auto found = slots_.find(key);
+  const bool fresh = found == slots_.end() || found->second.owner.lock() != tex;
+  Slot& slot = slots_[key];
+  if (fresh) slot = Slot{};
+  slot.owner = tex;
+  slot.frame = frame_;
+  auto sameShape = [](const Shape& a, const Shape& b) {
+    return a.turned == b.turned && a.w == b.w && a.h == b.h && std::equal(a.corners, a.corners + 8, b.corners);
+  };
+  const bool still = !fresh && slot.version == tex->version && sameShape(slot.shape, shape);
+  slot.shape = shape;
+  slot.version = tex->version;
+  // A picture whose pixels are cells is always scaled through the cache: the straight path
+  // samples linearly.
+  const bool nearest = tex->nearestSampling && !shape.turned;
+  if (!still && nearest) {
+    slot.pixels = {};
+    slot.built = false;
+  } else if (!still) {
+    // Seen for the first time, or moving through sizes or angles: resample straight into the
+    // frame. A picture that shows the same way in the next frame is cached then.
+    slot.pixels = {};
+    slot.built = false;
+    if (shape.turned) {
+      queueTransform(tex, prepared(tex, s, pixels::Edge::Fade), map, clip, storeOf(blend), m, cover);
+    } else {
+      // A scaled copy keeps its edge pixels whole, as the cached picture does.
+      queueTransform(tex, prepared(tex, s, pixels::Edge::Clamp), map,
+                     clip.intersected({shape.x, shape.y, shape.w, shape.h}), storeOf(blend), m, cover);
+    }
+    return;
+  }
+  if (!slot.built) {
+    slot.pixels = pixels::Bitmap(shape.w, shape.h);
+    if (shape.turned) {
+      pixels::PixelMap local = map;
+      local.tx -= shape.x;
+      local.ty -= shape.y;
+      pixels::transformInto(pixels::viewOf(slot.pixels), prepared(tex, s, pixels::Edge::Fade), local,
+                            slot.pixels.bounds(), pixels::Store::Straight);
+    } else if (nearest) {
+      pixels::scaleNearestInto(viewOf(*tex), {s.x, s.y, s.w, s.h}, pixels::viewOf(slot.pixels));
+    } else {
+      pixels::scaleInto(viewOf(*tex), {s.x, s.y, s.w, s.h}, pixels::viewOf(slot.pixels));
+    }
+    slot.built = true;
+  }
+  const pixels::Blend how = !shape.turned && opaque ? pixels::Blend::Copy : blend;
+  queueCompose(tex, pixels::viewOf(std::as_const(slot.pixels)), shape.x, shape.y, clip, how, m, cover);
+}
+
+void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads,
+                              BlendMode mode, const pixels::Rect& clip) {
+  if (!tex || target_.empty() || quads.empty()) return;
+  const PixelRect s = clipped(*tex, src);
+  if (s.empty() || tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4) return;
+  const pixels::Blend blend = blendOf(mode);
+  const pixels::Store store = storeOf(blend);
+  const pixels::PaddedPremul* faded = nullptr;
+  for (const TextureQuad& q : quads) {
+    if (!finiteCorners(q.corners)) continue;
+    const pixels::Modulate m = modulateOf(q.tint);
+    if (m.a == 0) continue;
+    if (quadIsAxisAligned(q.corners)) {
+      const int x0 = snap(q.corners[0].x), y0 = snap(q.corners[0].y);
+      const int w = snap(q.corners[1].x - q.corners[0].x), h = snap(q.corners[3].y - q.corners[0].y);
+      if (w > 0 && h > 0) drawUpright(tex, s, x0, y0, w, h, blend, m, clip);
+      continue;
+    }
+    if (!faded) faded = &prepared(tex, s, pixels::Edge::Fade);
+    const pixels::PixelMap map = mapOf(q.corners, s.w, s.h);
+    const bool covering = blend == pixels::Blend::Over && m.a == 255;
+    queueTransform(tex, *faded, map, clip, store, m,
+                   covering ? opaqueMapped(tex, s, map).intersected(clip) : pixels::Rect{});
+  }
+}
+
+void SoftwareFrame::drawUpright(const TexturePtr& tex, const PixelRect& s, int x, int y, int w, int h,
+                                pixels::Blend blend, pixels::Modulate m, const pixels::Rect& clip) {
+  const pixels::Rect cover = blend == pixels::Blend::Over && m.a == 255
+                                 ? opaqueUpright(tex, s, x, y, w, h).intersected(clip)
+                                 : pixels::Rect{};
+  if (w == s.w && h == s.h) {
+    queueCompose(tex, viewOf(*tex).sub({s.x, s.y, s.w, s.h}), x, y, clip, blend, m, cover);
+    return;
+  }
+  // Particles of one image at one size share one scaled picture, made once the size has been
+  // seen in two frames running (a particle growing in passes through sizes it never keeps).
+  Sprite& sp = sprites_[{tex.get(), s.x, s.y, s.w, s.h, w, h}];
+  if (sp.owner.lock() != tex || sp.version != tex->version) {
+    sp = Sprite{};
+    sp.owner = tex;
+    sp.version = tex->version;
+    sp.firstFrame = frame_;
+  }
+  sp.frame = frame_;
+  if (!sp.built && sp.firstFrame < frame_) {
+    sp.pixels = pixels::Bitmap(w, h);
+    pixels::scaleInto(viewOf(*tex), {s.x, s.y, s.w, s.h}, pixels::viewOf(sp.pixels));
+    sp.built = true;
+  }
+  if (sp.built) {
+    queueCompose(tex, pixels::viewOf(std::as_const(sp.pixels)), x, y, clip, blend, m, cover);
+    return;
+  }
+  const pixels::PixelMap map{static_cast<double>(w) / s.w, 0, 0, static_cast<double>(h) / s.h, double(x), double(y)};
+  queueTransform(tex, prepared(tex, s, pixels::Edge::Clamp), map, clip.intersected({x, y, w, h}), storeOf(blend), m,
+                 cover);
+}
+
+}  // namespace platform

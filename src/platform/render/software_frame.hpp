@@ -1,0 +1,160 @@
+#pragma once
+// Textures drawn into a software renderer's pixels on the CPU, near the memory-bandwidth floor:
+// - a picture drawn at its own size is composed straight from the texture (copied without
+//   blending when it is opaque);
+// - one drawn scaled or turned the same way in two frames running is resampled once into a
+//   cached picture of exactly the size it is drawn at, and composed from there for as long as
+//   it stays put; one seen for the first time, or moving through sizes or angles (a tween), is
+//   resampled straight into the frame, so no cache is built only to be thrown away;
+// - the drawings of a frame are queued and run in order when the frame ends (or before a fill
+//   that SDL draws), each leaving out the pixels that an opaque picture drawn later covers
+//   wholly: the floor beneath a picture, the shadow beneath it, the background beneath the floor.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/object.hpp"
+#include "platform/pixels/resample.hpp"
+
+namespace platform {
+
+// Whether a quad's edges run along the pixel grid, unflipped: it is drawn as a (scaled) copy.
+bool quadIsAxisAligned(const Point corners[4]);
+
+class SoftwareFrame {
+ public:
+  // Starts a frame drawn into `target`, which is filled with `background` beneath everything.
+  void begin(const pixels::View& target, pixels::Rgba background);
+  // Runs what is queued, so the target holds everything drawn so far (before SDL draws into it
+  // or its pixels are read).
+  void flush();
+  // Ends the frame: runs what is queued; cached pictures not drawn in this frame are let go.
+  void end();
+
+  // One textured quad, corners in frame pixels, clipped to `clip`.
+  void drawTexture(const TexturePtr& tex, const PixelRect& src, const Point corners[4], Color tint, BlendMode mode,
+                   const pixels::Rect& clip);
+  // Many quads of one texture (particles), corners in frame pixels: turned ones resampled
+  // straight into the frame, unturned ones copied at whole pixels (from one scaled picture per
+  // size that they keep).
+  void drawQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads, BlendMode mode,
+                 const pixels::Rect& clip);
+
+  // A convex polygon in one colour, corners in frame pixels, clipped to `clip`.
+  void fillPolygon(const std::vector<Point>& corners, Color colour, BlendMode mode, const pixels::Rect& clip);
+
+  // Pictures held for scaled or turned draws, and premultiplied copies held for direct ones.
+  size_t cachedPictures() const { return slots_.size(); }
+  size_t preparedTextures() const { return prepared_.size(); }
+
+ private:
+  // The place a picture is drawn at, relative to whole pixels: for a scaled picture its size,
+  // for a turned one its corners measured from the top-left pixel of its bounding box.
+  struct Shape {
+    bool turned = false;
+    int x = 0, y = 0, w = 0, h = 0;
+    float corners[8] = {};
+  };
+  struct SlotKey {
+    const Texture* tex;
+    int sx, sy, sw, sh;
+    int occurrence;  // the n-th scaled or turned draw of this texture in the frame
+    bool operator==(const SlotKey&) const = default;
+  };
+  struct SlotHash {
+    size_t operator()(const SlotKey& k) const;
+  };
+  struct Slot {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    Shape shape;
+    pixels::Bitmap pixels;
+    bool built = false;
+    std::uint64_t frame = 0;
+  };
+  struct PreparedKey {
+    const Texture* tex;
+    int sx, sy, sw, sh;
+    bool clamp;
+    bool operator==(const PreparedKey&) const = default;
+  };
+  struct PreparedHash {
+    size_t operator()(const PreparedKey& k) const;
+  };
+  struct Prepared {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    pixels::PaddedPremul pixels;
+    std::uint64_t frame = 0;
+  };
+  struct SpriteKey {
+    const Texture* tex;
+    int sx, sy, sw, sh;
+    int w, h;
+    bool operator==(const SpriteKey&) const = default;
+  };
+  struct SpriteHash {
+    size_t operator()(const SpriteKey& k) const;
+  };
+  struct Sprite {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    pixels::Bitmap pixels;
+    bool built = false;
+    std::uint64_t firstFrame = 0, frame = 0;
+  };
+  // The largest opaque rectangle of a texture, looked at once per version.
+  struct Core {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    pixels::Rect rect;
+    std::uint64_t frame = 0;
+  };
+  // One queued drawing.
+  struct Op {
+    enum class Kind { Fill, Compose, Transform, Polygon } kind = Kind::Fill;
+    pixels::Rect bounds;  // the pixels it may touch, inside its clip and the frame
+    pixels::Rect opaque;  // the pixels it surely covers with opaque ones (empty: none)
+    pixels::ConstView src;
+    int x = 0, y = 0;
+    const pixels::PaddedPremul* padded = nullptr;
+    pixels::PixelMap map;
+    pixels::Blend blend = pixels::Blend::Over;
+    pixels::Store store = pixels::Store::Over;
+    pixels::Modulate m;
+    pixels::Rgba fill;                // Fill and Polygon
+    std::vector<double> xs, ys;       // Polygon
+    TexturePtr keep;  // the texture whose pixels it reads, held until it has run
+  };
+
+  // An unturned quad of a batch at whole pixels.
+  void drawUpright(const TexturePtr& tex, const PixelRect& s, int x, int y, int w, int h, pixels::Blend blend,
+                   pixels::Modulate m, const pixels::Rect& clip);
+  void drawResampled(const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map, const Shape& shape,
+                     pixels::Blend blend, pixels::Modulate m, bool opaque, const pixels::Rect& cover,
+                     const pixels::Rect& clip);
+  const pixels::PaddedPremul& prepared(const TexturePtr& tex, const PixelRect& src, pixels::Edge edge);
+  // The opaque part of the texture's source rectangle `s`, in the texture's pixels.
+  pixels::Rect core(const TexturePtr& tex, const PixelRect& s);
+  // What a draw of `s` at (x, y), w x h, or mapped by `map`, surely covers with opaque pixels.
+  pixels::Rect opaqueUpright(const TexturePtr& tex, const PixelRect& s, int x, int y, int w, int h);
+  pixels::Rect opaqueMapped(const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map);
+
+  void queueCompose(const TexturePtr& keep, const pixels::ConstView& src, int x, int y, const pixels::Rect& clip,
+                    pixels::Blend blend, pixels::Modulate m, const pixels::Rect& opaque);
+  void queueTransform(const TexturePtr& keep, const pixels::PaddedPremul& src, const pixels::PixelMap& map,
+                      const pixels::Rect& clip, pixels::Store store, pixels::Modulate m, const pixels::Rect& opaque);
+  void run(const Op& op, const pixels::Rect& clip);
+
+  pixels::View target_;
+  std::uint64_t frame_ = 0;
+  std::vector<Op> ops_;
+  std::unordered_map<SlotKey, Slot, SlotHash> slots_;
+  std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
+  std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
+  std::unordered_map<const Texture*, Core> cores_;
+  std::unordered_map<const Texture*, int> occurrences_;
+};
+
+}  // namespace platform

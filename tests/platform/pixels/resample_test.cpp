@@ -1,0 +1,83 @@
+#include "platform/pixels/resample.hpp"
+
+#include <gtest/gtest.h>
+
+#include "fixture.hpp"
+
+using namespace platform::pixels;
+using pixels_test::channelDistance;
+
+TEST(ScaleInto, SamplesPixelCentresWithClampedEdgesAndKeepsColourOutOfTransparency) {
+  // Doubling black | white gives the bilinear ramp of a stretched copy.
+  Bitmap two(2, 1, {0, 0, 0, 255});
+  two.setPixel(1, 0, {255, 255, 255, 255});
+  Bitmap four(4, 1);
+  scaleInto(viewOf(two), two.bounds(), viewOf(four));
+  const int want[4] = {0, 64, 191, 255};
+  for (int x = 0; x < 4; ++x) EXPECT_NEAR(four.pixel(x, 0).r, want[x], 1) << x;
+  // Red beside a transparent green: the blend fades red out and never turns it green.
+  Bitmap fade(2, 1, {255, 0, 0, 255});
+  fade.setPixel(1, 0, {0, 255, 0, 0});
+  scaleInto(viewOf(fade), fade.bounds(), viewOf(four));
+  EXPECT_NEAR(four.pixel(2, 0).a, 64, 1);
+  EXPECT_EQ(four.pixel(2, 0).g, 0);
+  EXPECT_EQ(four.pixel(2, 0).r, 255);
+  // At its own size a picture comes back as it was; a part of it is taken from its place.
+  const Bitmap ramp = pixels_test::colourRamp(16, 12);
+  Bitmap same(16, 12);
+  scaleInto(viewOf(ramp), ramp.bounds(), viewOf(same));
+  EXPECT_EQ(same, ramp);
+  Bitmap part(4, 3);
+  scaleInto(viewOf(ramp), {5, 6, 4, 3}, viewOf(part));
+  EXPECT_EQ(part.pixel(0, 0), ramp.pixel(5, 6));
+  EXPECT_EQ(part.pixel(3, 2), ramp.pixel(8, 8));
+}
+
+TEST(ScaleInto, ShrinkingFarSkipsNoPixel) {
+  // One white pixel in 16 x 16 black, shrunk to 2 x 2: its quarter still lightens.
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{5, 2}, std::pair{15, 15}}) {
+    Bitmap big(16, 16, {0, 0, 0, 255});
+    big.setPixel(x, y, {255, 255, 255, 255});
+    Bitmap small(2, 2);
+    scaleInto(viewOf(big), big.bounds(), viewOf(small));
+    EXPECT_GT(small.pixel(x / 8, y / 8).r, 0) << x << "," << y;
+  }
+}
+
+TEST(TransformInto, MapsWholePixelsExactlyAndFadesTheEdgeOverOnePixel) {
+  const Bitmap ramp = pixels_test::colourRamp(6, 4);
+  const PaddedPremul src(viewOf(ramp), ramp.bounds());
+  // The identity, and a quarter turn (90 degrees clockwise, moved back into view).
+  Bitmap same(6, 4);
+  transformInto(viewOf(same), src, {}, same.bounds(), Store::Straight);
+  EXPECT_EQ(same, ramp);
+  Bitmap turned(4, 6);
+  transformInto(viewOf(turned), src, {0, 1, -1, 0, 4, 0}, turned.bounds(), Store::Straight);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(turned.pixel(x, y), ramp.pixel(y, 3 - x)) << x << "," << y;
+  // Moved by half a pixel over grey, the outermost pixels are half picture, half grey, and the
+  // pixels beyond are untouched.
+  Bitmap over(9, 7, {100, 100, 100, 255});
+  transformInto(viewOf(over), src, {1, 0, 0, 1, 1.5, 1.5}, over.bounds(), Store::Over);
+  EXPECT_EQ(over.pixel(0, 0), (Rgba{100, 100, 100, 255}));
+  EXPECT_EQ(over.pixel(8, 3), (Rgba{100, 100, 100, 255}));
+  EXPECT_EQ(over.pixel(3, 6), (Rgba{100, 100, 100, 255}));
+  const Rgba corner = ramp.pixel(0, 0), blended = over.pixel(1, 3);
+  EXPECT_NEAR(blended.r, (corner.r + 100) / 2, 3);
+  EXPECT_NEAR(blended.b, (corner.b + 100) / 2, 3);
+  EXPECT_LT(channelDistance(over.pixel(3, 3), ramp.pixel(2, 2)), 80);  // inside: the picture itself
+}
+
+TEST(TransformInto, DegenerateAndFarAwayMapsDrawNothing) {
+  const Bitmap ramp = pixels_test::colourRamp(6, 4);
+  const PaddedPremul src(viewOf(ramp), ramp.bounds());
+  Bitmap dst(8, 8, {9, 9, 9, 255});
+  const Bitmap before = dst;
+  const PixelMap maps[] = {{0, 0, 0, 0, 1, 1},            // squashed flat
+                           {1e-12, 0, 0, 1e-12, 2, 2},    // smaller than a pixel by far
+                           {1, 0, 0, 1, 1e12, 0},         // far off the target
+                           {1, 0, 0, 1, std::nan(""), 0}};
+  for (const PixelMap& m : maps) transformInto(viewOf(dst), src, m, dst.bounds(), Store::Over);
+  EXPECT_EQ(dst, before);
+  EXPECT_TRUE(mappedBounds(6, 4, maps[0]).empty());
+}
