@@ -16,6 +16,9 @@ namespace tamsel {
 namespace ads {
 class AdsManager;
 }
+namespace components {
+class LevelManager;
+}
 
 using platform::Json;
 
@@ -50,7 +53,8 @@ struct Globals {
   Json currentGameType;
   std::function<bool(platform::Event&)> onKeyEvent;
   platform::ListenerId onKeyEventListener = 0;  // the runtime key listener that runs onKeyEvent
-  Json levelManager;
+  // The level source of the peg menu; a host sets it to the LevelManager module. Not owned.
+  components::LevelManager* levelManager = nullptr;
   // A host's mode settings; the flash-card level copy reads its "type". Nothing in the game sets it.
   Json appSettings;
 

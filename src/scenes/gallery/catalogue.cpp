@@ -52,6 +52,8 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(colours, "Colours", "Painting"),
       GALLERY_HOST(game_data, "Game data", "Painting"),
       GALLERY_HOST(peg_puzzle, "Peg puzzle", "Puzzles"),
+      GALLERY_HOST(peg_menu, "Peg menu", "Puzzles"),
+      GALLERY_HOST(paged_menus, "Paged menus", "Puzzles"),
       GALLERY_HOST(jigsaw, "Jigsaw", "Puzzles"),
   };
   return entries;
