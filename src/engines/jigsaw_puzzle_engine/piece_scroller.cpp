@@ -9,6 +9,7 @@ PieceScroller::PieceScroller(platform::Run& run) : run_(run), barHeight_(run.use
 
 void PieceScroller::init(const platform::GroupPtr& pieceGroup, const std::vector<Piece>& pieces, PieceTouch touch,
                          Listen listen) {
+  bar_.reset();
   if (pieces.empty()) return;
   auto& g = run_.use<tamsel::Globals>();
   pieceGroup_ = pieceGroup;

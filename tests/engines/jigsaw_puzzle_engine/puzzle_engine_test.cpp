@@ -228,6 +228,16 @@ TEST(PuzzleEngine, ARecordOfACountNoLongerOfferedIsDroppedNotBlocking) {
   EXPECT_EQ(b.fx.f.run().use<PieceScroller>().bar()->trayObjects().size(), 6u);
 }
 
+TEST(PuzzleEngine, ABoardWhosePiecesAllComeBackHasNoBar) {
+  Board b;
+  b.init(6);
+  b.engine().cleanup();
+  for (int id = 1; id <= 6; ++id) b.persist().savePieceData(kPkg, 1, 6, {id, 30.0 * id, 200, 0.2, 0.2, 1, false});
+  b.init(6);
+  EXPECT_FALSE(b.fx.f.run().use<PieceScroller>().bar());
+  EXPECT_NEAR(b.piece(4).image->x, 120, 0.01);
+}
+
 TEST(PuzzleEngine, TheLastLandingClearsTheRecordAndZoomsThePicture) {
   Board b;
   b.init(6);
