@@ -147,7 +147,9 @@ void frameBenchmark(benchmark::State& state, const std::string& device, Kind kin
     if (!error.empty()) {
       state.SkipWithError(error.c_str());
     } else {
-      s.frame();
+      // A picture shown the same way in two frames running is cached at its drawn size from the
+      // second on: the frames measured are those of a screen that has been up for a moment.
+      for (int i = 0; i < 3; ++i) s.frame();
       Floor floor(*s.run->runtime().renderer().readPixels());
       if (!floor.ok()) {
         state.SkipWithError("no software renderer for the floor");

@@ -105,13 +105,16 @@ inline void tapOn(platform::Runtime& rt, const platform::DisplayObject& o) {
   touch(rt, platform::TouchPhase::Ended, 1000, p);
 }
 
-// From the menu of a booted run through its play button and the chooser's first picture into
-// the game scene, as a player goes; false when a step of the way is missing.
+// From the menu of a booted run through its play button (or, when the menu shows a row of
+// games, the scratch game's tile) and the chooser's first picture into the game scene, as a
+// player goes; false when a step of the way is missing.
 inline bool enterFirstPicture(platform::Run& run) {
   auto& rt = run.runtime();
   auto& stage = rt.display().stage();
   rt.advance(2500);  // the menu's buttons have come in
-  auto* play = findObject(stage, [](platform::DisplayObject& o) { return o.name == "playButton"; });
+  auto* play = findObject(stage, [](platform::DisplayObject& o) {
+    return o.name == "playButton" || o.name == "engine_scratch";
+  });
   if (!play) return false;
   tapOn(rt, *play);
   if (!stepUntil(rt, [&] { return rt.scenes().currentName() == "engines.scratch.scenes.level"; }, 3000)) return false;

@@ -16,6 +16,8 @@ std::shared_ptr<Piece> Piece::create(platform::Run& run, std::string name, std::
   auto piece = std::make_shared<Piece>(run, std::move(tweens));
   piece->name = std::move(name);
   piece->image = image;
+  // Scripted runs and dumps find a piece by its name.
+  image->name = piece->name;
   piece->group = std::move(group);
   // Sizes are handled as displayed sizes: the laid-out frame's scale goes into its size.
   image->setWidth(image->width() * std::abs(image->xScale));
