@@ -51,6 +51,13 @@ void DisplayObject::markRemoved() {
   onRemoved();
 }
 
+void DisplayObject::markInserted() {
+  if (!removed_) return;
+  removed_ = false;
+  if (Group* g = asGroup())
+    for (auto& c : g->children_) c->markInserted();
+}
+
 void DisplayObject::removeSelf() {
   // Keep ourselves alive while the parent drops its reference.
   auto keep = weak_from_this().lock();
@@ -156,7 +163,7 @@ void Group::insertAt(size_t index, const ObjectPtr& child) {
   auto keep = child;
   if (child->parent_) child->parent_->detach(child.get());
   child->parent_ = this;
-  child->removed_ = false;
+  child->markInserted();
   if (index >= children_.size()) children_.push_back(keep);
   else children_.insert(children_.begin() + static_cast<long>(index), keep);
 }

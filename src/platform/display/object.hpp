@@ -109,6 +109,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  private:
   friend class Group;
   void markRemoved();
+  // Back in a tree: clears the removed mark of the object and of the children it kept.
+  void markInserted();
   std::string type_;
   Group* parent_ = nullptr;
   bool removed_ = false;

@@ -54,6 +54,10 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(peg_puzzle, "Peg puzzle", "Puzzles"),
       GALLERY_HOST(peg_menu, "Peg menu", "Puzzles"),
       GALLERY_HOST(paged_menus, "Paged menus", "Puzzles"),
+      GALLERY_HOST(tiles_drag, "Tiles: drag", "Puzzles"),
+      GALLERY_HOST(tiles_swap, "Tiles: swap", "Puzzles"),
+      GALLERY_HOST(tiles_rotate, "Tiles: rotate", "Puzzles"),
+      GALLERY_HOST(prototypes, "Prototypes", "Puzzles"),
   };
   return entries;
 }

@@ -1,5 +1,6 @@
 #include "tamsel/fonts/fonts.hpp"
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/display/text.hpp"
@@ -43,6 +44,15 @@ Fonts::Fonts(platform::Run& run) : run_(run) {
 std::string Fonts::resourcePath(const std::string& name) const {
   if (!name.empty() && name.front() == '/') return name;
   return run_.runtime().files().resourceDir() + "/" + name;
+}
+
+std::string Fonts::resolve(const std::string& name) {
+  const std::string path = resourcePath(name);
+  std::error_code ec;
+  if (!name.empty() && std::filesystem::is_regular_file(path, ec)) return path;
+  if (missing_.insert(name).second)
+    run_.use<Logger>().warning("fonts", "the font " + name + " is not available, texts use " + defaultFont);
+  return defaultFont;
 }
 
 void Fonts::init() {

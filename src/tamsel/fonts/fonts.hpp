@@ -5,6 +5,7 @@
 // platform::newText and platform::measureText.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -36,12 +37,16 @@ class Fonts {
   const std::string& getFont() const { return defaultFont; }
   // The full path of a resource font ("tamsel/fonts/Kreon-Regular.ttf"); full paths unchanged.
   std::string resourcePath(const std::string& name) const;
+  // The full path of a font the game names by file ("Cipitillo.otf" or a resource path): the
+  // file when the resource folder has it, else defaultFont, with one warning per missing name.
+  std::string resolve(const std::string& name);
 
   // Sizes above this are not tried: no screen holds a larger text.
   static constexpr int kMaxSize = 2048;
 
  private:
   platform::Run& run_;
+  std::set<std::string> missing_;
 };
 
 }  // namespace tamsel::fonts

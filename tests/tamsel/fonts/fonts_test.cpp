@@ -95,3 +95,15 @@ TEST(Fonts, TheLanguagePicksTheConfiguredFont) {
   n.setLanguage("ja");
   EXPECT_EQ(n.defaultFont, bare.path() + "/tamsel/fonts/LilitaOne-Regular.ttf");
 }
+
+TEST(Fonts, AFontTheResourcesLackFallsBackToTheDefaultWithOneWarning) {
+  RunFixture fx;
+  auto& fonts = fx.run().use<Fonts>();
+  EXPECT_EQ(fonts.resolve("tamsel/fonts/Kreon-Regular.ttf"), fonts.font["Kreon"]);
+  EXPECT_EQ(fonts.resolve("Cipitillo.otf"), fonts.defaultFont);
+  EXPECT_EQ(fonts.resolve("Cipitillo.otf"), fonts.defaultFont);
+  int warnings = 0;
+  for (auto& line : testing_support::consoleLines(fx.rt()))
+    if (line.find("WARNING:") != std::string::npos && line.find("Cipitillo.otf") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1);
+}
