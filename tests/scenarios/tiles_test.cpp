@@ -1,6 +1,9 @@
 // The tile puzzle through the simulator's gallery hosts, as a player meets it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engines/tile_puzzle/Engine.hpp"
 #include "scenario.hpp"
 #include "tamsel/globals.hpp"
@@ -73,5 +76,38 @@ TEST(TilesScenario, KeyFWinsOnceAndDoesNothingAfterTheHostHasLeft) {
     auto scenes = s.scenes();
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.back().first, "scenes.gallery");
+  }
+}
+
+// A player's fingers on the host's board: each open piece is turned upright (rotate) or dragged
+// onto the piece that stands on its slot (swap), through the program's own input.
+TEST(TilesScenario, SwapAndRotateBoardsAreFinishedByHand) {
+  for (const char* host : {"tiles_swap", "tiles_rotate"}) {
+    SCOPED_TRACE(host);
+    Scenario s(at(host));
+    s.play(Script().shot(3000, "done.png").quit(3200).text, [](platform::Run& run) {
+      run.runtime().timers().performWithDelay(800, [&run](platform::TimerEvent&) {
+        auto& rt = run.runtime();
+        auto board = run.use<engines::tile_puzzle::Engine>().board();
+        int finger = 20;
+        auto touch = [&](platform::TouchPhase phase, platform::Point p) { rt.input().touch(phase, finger, p.x, p.y, rt.now()); };
+        for (int guard = 0; guard < 40; ++guard) {
+          auto open = std::find_if(board->_slots.begin(), board->_slots.end(), [](auto& p) { return !p->isCompleted; });
+          if (open == board->_slots.end()) break;
+          auto piece = *open;
+          auto from = piece->localToContent(0, 0);
+          auto to = from;
+          for (auto& q : board->_slots)
+            if (q != piece && !q->isCompleted && std::fabs(q->x - piece->targetX) < 1 && std::fabs(q->y - piece->targetY) < 1)
+              to = q->localToContent(0, 0);
+          touch(platform::TouchPhase::Began, from);
+          touch(platform::TouchPhase::Moved, to);
+          touch(platform::TouchPhase::Ended, to);
+          ++finger;
+        }
+      });
+    });
+    EXPECT_EQ(linesWith(s, "gallery " + std::string(host) + ": won (1)"), 1);
+    EXPECT_EQ(linesWith(s, "ERROR"), 0);
   }
 }

@@ -28,11 +28,10 @@ void TilesHost::build(platform::Group& view, const platform::Bounds& area) {
   callbacks.onWin = [this, alive] {
     if (alive.lock()) showWin();
   };
+  // The banner goes when the player asks for another board (see controls()), not on the
+  // rebuild's onRestart: a swap board may already be won while it is built.
   callbacks.onRestart = [this, alive] {
-    if (alive.lock()) {
-      hideWin();
-      showSize();
-    }
+    if (alive.lock()) showSize();
   };
   run_.use<engines::tile_puzzle::Engine>().create({1, kCategory}, layer_, std::move(callbacks));
   controls(view, area);
@@ -83,11 +82,23 @@ void TilesHost::controls(platform::Group& view, const platform::Bounds& area) {
     std::function<void()> action;
   };
   std::vector<Spec> specs = {
-      {"tiles_previous", "<", [&engine] { engine.previous(); }},
-      {"tiles_size_down", "-", [this, &engine] { note("size " + std::to_string(engine.size(false))); }},
+      {"tiles_previous", "<", [this, &engine] {
+         hideWin();
+         engine.previous();
+       }},
+      {"tiles_size_down", "-", [this, &engine] {
+         hideWin();
+         note("size " + std::to_string(engine.size(false)));
+       }},
       {"tiles_size", "", nullptr},
-      {"tiles_size_up", "+", [this, &engine] { note("size " + std::to_string(engine.size(true))); }},
-      {"tiles_next", ">", [&engine] { engine.next(); }},
+      {"tiles_size_up", "+", [this, &engine] {
+         hideWin();
+         note("size " + std::to_string(engine.size(true)));
+       }},
+      {"tiles_next", ">", [this, &engine] {
+         hideWin();
+         engine.next();
+       }},
       {"tiles_help", "?", [this, &engine] {
          engine.help(!engine.isHelpOn());
          note(engine.isHelpOn() ? "help on" : "help off");

@@ -378,3 +378,40 @@ TEST_F(TileTest, WithoutTheTileEntryLoadingStopsAndNamesIt) {
     EXPECT_NE(std::string(e.what()).find("\"tile\""), std::string::npos);
   }
 }
+
+TEST_F(TileTest, ACategoryOrPictureTheEntryLacksGivesAnEmptyBoardAndALoggedError) {
+  struct Case {
+    std::string category;
+    int level;
+  } cases[] = {{"dinosaurs", 1}, {"animals", 3}, {"animals", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.category + " " + std::to_string(c.level));
+    start(Board::PUZZLE_GAME, 2, c.category, c.level);
+    EXPECT_TRUE(slots().empty());
+    EXPECT_TRUE(testing_support::printed(fx.rt(), "cannot cut the picture"));
+    key("f");
+    EXPECT_EQ(wins, 0);
+  }
+}
+
+TEST_F(TileTest, SwapSelectingTwoPiecesSwapsThemAndMoveClearsTheSelection) {
+  start(Board::SWAP_GAME, 3);
+  auto& game = fx.f.run().use<engines::tile_puzzle::SwapGame>();
+  std::vector<PiecePtr> open;
+  for (auto& p : slots())
+    if (!p->isCompleted) open.push_back(p);
+  ASSERT_GE(open.size(), 2u);
+  auto a = open[0], b = open[1];
+  const float ax = a->x, ay = a->y, bx = b->x, by = b->y;
+  game.select(a);
+  EXPECT_EQ(game.selected(), a);
+  game.select(b);
+  EXPECT_FALSE(game.selected());
+  EXPECT_EQ(std::pair(b->x, b->y), std::pair(ax, ay));
+  EXPECT_EQ(std::pair(a->x, a->y), std::pair(bx, by));
+  EXPECT_EQ(b->isCompleted, b->targetX == ax && b->targetY == ay);
+  game.select(a);
+  game.move(a, 3, 4);
+  EXPECT_FALSE(game.selected());
+  EXPECT_EQ(std::pair(a->x, a->y), std::pair(3.0f, 4.0f));
+}
