@@ -66,6 +66,9 @@ def thumbnail(big, top):
     return card
 
 
+FLASHCARD_IMAGE = "color.jpg"
+
+
 def make_pictures(names):
     base = IMAGES["levelBase"]
     for name in names:
@@ -76,6 +79,8 @@ def make_pictures(names):
         folder = base + name + "/"
         output.save_image(RES, folder + IMAGES["level"], big, PICTURE_W, PICTURE_H)
         output.save_image(RES, folder + IMAGES["thumb"], thumbnail(big, top), THUMB, THUMB)
+        # The flash cards show the same picture, opaque, from the same folder.
+        output.save_image(RES, folder + FLASHCARD_IMAGE, big, PICTURE_W, PICTURE_H)
 
 
 def make_shows(images):

@@ -48,6 +48,8 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(promotion_panel, "Promotion panel", "Promotion"),
       GALLERY_HOST(daily_picture, "Daily picture", "Promotion"),
       GALLERY_HOST(memo, "Memo", "Game modes"),
+      GALLERY_HOST(flash_cards, "Flash cards", "Game modes"),
+      GALLERY_HOST(flash_cards_autoplay, "Flash cards, autoplay", "Game modes"),
       GALLERY_HOST(pixel_painting, "Pixel painting", "Painting"),
       GALLERY_HOST(colours, "Colours", "Painting"),
       GALLERY_HOST(game_data, "Game data", "Painting"),

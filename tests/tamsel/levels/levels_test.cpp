@@ -30,6 +30,14 @@ Json package(const std::string& id, bool bundled, bool downloaded) {
   return {{"id", id}, {"bundled", bundled}, {"downloaded", downloaded}};
 }
 
+// The game's configuration with its own "flashcards" entry replaced by `entry`.
+void replaceFlashcards(Json& c, Json entry) {
+  auto& engines = c["engines"];
+  for (auto it = engines.begin(); it != engines.end();)
+    it = it->value("engineType", "") == "flashcards" ? engines.erase(it) : it + 1;
+  engines.push_back(std::move(entry));
+}
+
 std::string stateFile(RunFixture& f) {
   return *f.rt().files().pathForFile(tamsel::levels::LEVEL_STATE_FILE, Folder::ApplicationSupport);
 }
@@ -141,8 +149,8 @@ TEST(Levels, WritersOfTheStateFileMergeTheirOwnKeys) {
   testing_support::TempDir resources;
   testing_support::RunOptions o;
   o.resourceDir = testing_support::resourcesWithAppConfig(resources.path(), [](Json& c) {
-    c["engines"].push_back({{"engineType", "flashcards"}, {"active", false}, {"level_base_dir", "cards/"},
-                            {"levels", {{{"name", "cat"}, {"category", "animals"}}, {{"name", "dog"}, {"category", "animals"}}}}});
+    replaceFlashcards(c, {{"engineType", "flashcards"}, {"active", false}, {"level_base_dir", "cards/"},
+                          {"levels", {{{"name", "cat"}, {"category", "animals"}}, {{"name", "dog"}, {"category", "animals"}}}}});
   });
   RunFixture f(o);
   testing_support::writeText(stateFile(f), Json{{"old", {{"currentLevel", 5}}}}.dump());
@@ -180,9 +188,9 @@ TEST(LevelsFlashcard, CardFilesIdsAndDifficulties) {
   testing_support::TempDir resources;
   testing_support::RunOptions o;
   o.resourceDir = testing_support::resourcesWithAppConfig(resources.path(), [](Json& c) {
-    c["engines"].push_back({{"engineType", "flashcards"}, {"level_base_dir", "cards/"},
-                            {"levels", {{{"name", "cat"}}, {{"name", "dog"}}}},
-                            {"difficulty", {{{"name", "a"}, {"pieces", 6}}, {{"name", "b"}, {"pieces", 9}}, {{"name", "c"}, {"pieces", 12}}}}});
+    replaceFlashcards(c, {{"engineType", "flashcards"}, {"level_base_dir", "cards/"},
+                          {"levels", {{{"name", "cat"}}, {{"name", "dog"}}}},
+                          {"difficulty", {{{"name", "a"}, {"pieces", 6}}, {{"name", "b"}, {"pieces", 9}}, {{"name", "c"}, {"pieces", 12}}}}});
     c["engines"].push_back({{"engineType", "nodiff"}});
   });
   RunFixture f(o);
@@ -215,7 +223,7 @@ TEST(LevelsFlashcard, WithoutDifficultiesScoresAreEmpty) {
   testing_support::TempDir resources;
   testing_support::RunOptions o;
   o.resourceDir = testing_support::resourcesWithAppConfig(resources.path(), [](Json& c) {
-    c["engines"].push_back({{"engineType", "flashcards"}, {"level_base_dir", "cards/"}, {"levels", {{{"name", "cat"}}}}});
+    replaceFlashcards(c, {{"engineType", "flashcards"}, {"level_base_dir", "cards/"}, {"levels", {{{"name", "cat"}}}}});
   });
   RunFixture f(o);
   auto& cards = f.run().use<tamsel::levels::LevelsFlashcard>();
