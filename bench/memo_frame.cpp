@@ -53,6 +53,9 @@ void BM_MemoFrameTwoCardsHopping(benchmark::State& state) {
     renderer.renderFrame();
   };
   auto plainFrame = [&] { scene.drawScene(); };
+  // Pictures drawn the same way in two frames running are cached from the second on: the
+  // frames measured are those of a board that has been up for a moment.
+  for (int i = 0; i < 3; ++i) gameFrame();
   bench::measureRatio(state, gameFrame, plainFrame);
   gameFrame();
   plainFrame();

@@ -141,6 +141,9 @@ void BM_PixelGridFrame(benchmark::State& state) {
       SDL_RenderCopyF(sdl, t, &src, &dst);
     }
   };
+  // The frames measured are those of a grid that has been up for a moment (pictures drawn the
+  // same way in two frames running are cached from the second on).
+  for (int i = 0; i < 3; ++i) renderer.renderFrame();
   bench::measureRatio(state, [&] { renderer.renderFrame(); }, plainFrame);
   state.counters["rectangles"] = static_cast<double>(rec.fills.size());
   state.counters["glyph_quads"] = static_cast<double>(rec.quads.size());

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/display/image.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/render/renderer.hpp"
 #include "support/test_run.hpp"
 
@@ -219,5 +221,90 @@ TEST_F(TabletRender, TheFrameFollowsTheScreenSize) {
     EXPECT_EQ(frame->width, w);
     EXPECT_EQ(frame->height, h);
     expectFrameMatches(*frame, d(), {placedImage(*img)}, std::to_string(w) + " x " + std::to_string(h));
+  }
+}
+
+namespace {
+
+// The frame a renderer of its own draws from nothing: what a frame drawn over the last must show.
+TexturePtr freshFrame(Display& d) {
+  Renderer fresh(d);
+  fresh.renderFrame();
+  return fresh.readPixels();
+}
+
+long redrawnPixels(const Renderer& r) {
+  long n = 0;
+  for (const auto& rect : r.redrawnArea()) n += static_cast<long>(rect.w) * rect.h;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(TabletRender, AFrameDrawnOverTheLastRedrawsOnlyWhatChangedAndEqualsOneDrawnWhole) {
+  d().configure(360, 480);
+  auto floor = std::make_shared<Image>(picture(90, 120), 380, 500);
+  floor->x = 180;
+  floor->y = 240;
+  d().stage().insert(floor);
+  auto card = std::make_shared<Image>(picture(64, 96), 100, 150);
+  card->x = 120;
+  card->y = 200;
+  card->rotation = 4;
+  d().stage().insert(card);
+  auto veil = newRect(&d().stage(), 250, 300, 80, 60);
+  veil->setFillColor(0.2f, 0.4f, 0.9f, 0.5f);
+  // A canvas drawn at its own pixel size, as the scratch cover is.
+  auto canvasTex = std::make_shared<Texture>(200, 160);
+  for (size_t i = 0; i < canvasTex->rgba.size(); i += 4) canvasTex->rgba[i + 1] = canvasTex->rgba[i + 3] = 200;
+  auto canvas = std::make_shared<Image>(canvasTex, 200 / d().scale(), 160 / d().scale());
+  canvas->x = 200;
+  canvas->y = 120;
+  d().stage().insert(canvas);
+  auto& r = f.rt().renderer();
+  const long screen = 1536L * 2048;
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    long most;  // the most pixels the frame after the change may draw again
+  };
+  auto expectShown = [&](const std::string& what) {
+    auto got = r.readPixels(), want = freshFrame(d());
+    ASSERT_TRUE(got && want);
+    ASSERT_EQ(got->rgba.size(), want->rgba.size());
+    // A picture kept turned and one turned afresh round a few levels apart; anything left over
+    // from an earlier frame differs by far more.
+    int worst = 0;
+    for (size_t i = 0; i < got->rgba.size(); ++i) worst = std::max(worst, std::abs(got->rgba[i] - want->rgba[i]));
+    EXPECT_LE(worst, 4) << what;
+  };
+  const std::vector<Change> changes = {
+      {"first frame", [] {}, screen},
+      {"the turned card moves", [&] { card->x += 7; }, screen / 4},
+      {"the veil fades", [&] { veil->alpha = 0.3f; }, 341 * 256 + 2 * 341 + 2 * 256 + 4},
+      {"a few canvas pixels change",
+       [&] {
+         for (int y = 40; y < 50; ++y)
+           for (int x = 60; x < 75; ++x) canvasTex->pixel(x, y)[3] = 0;
+         canvasTex->touch({60, 40, 15, 10});
+       },
+       200 * 160},
+      {"the card goes", [&] { card->removeSelf(); }, screen / 8},
+      {"the card comes back on top", [&] { d().stage().insert(card); }, screen / 8},
+      {"the floor moves", [&] { floor->y += 3; }, screen},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    r.renderFrame();
+    expectShown(c.what);
+    EXPECT_LE(redrawnPixels(r), c.most) << c.what;
+    // The next frame keeps what now stands still at its drawn size, and the one after that
+    // draws nothing.
+    r.renderFrame();
+    expectShown(std::string(c.what) + ", next frame");
+    r.renderFrame();
+    expectShown(std::string(c.what) + ", third frame");
+    EXPECT_EQ(redrawnPixels(r), 0) << c.what << ", third frame";
   }
 }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace platform::host {
 
@@ -13,6 +14,44 @@ namespace {
 
 // Longest single sleep while nothing is scheduled; waking once in a while costs nothing.
 constexpr double kLongestWaitMs = 1000;
+
+// A window system without events of its own (the dummy and off-screen video drivers) gets
+// events only from SDL_PushEvent, and SDL's timed wait polls it every millisecond: there the
+// host sleeps on a semaphore that every new event posts instead.
+class QuietWait {
+ public:
+  QuietWait() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0)) return;
+    sem_ = SDL_CreateSemaphore(0);
+    if (sem_) SDL_AddEventWatch(&QuietWait::posted, sem_);
+  }
+  ~QuietWait() {
+    if (!sem_) return;
+    SDL_DelEventWatch(&QuietWait::posted, sem_);
+    SDL_DestroySemaphore(sem_);
+  }
+  QuietWait(const QuietWait&) = delete;
+  QuietWait& operator=(const QuietWait&) = delete;
+
+  // Waits up to `ms` for an event; true with the event in `ev`.
+  bool wait(SDL_Event& ev, int ms) {
+    if (!sem_) return SDL_WaitEventTimeout(&ev, ms) != 0;
+    if (SDL_PollEvent(&ev)) return true;
+    SDL_SemWaitTimeout(sem_, static_cast<Uint32>(ms));
+    while (SDL_SemTryWait(sem_) == 0) {
+    }
+    return SDL_PollEvent(&ev) != 0;
+  }
+
+ private:
+  static int SDLCALL posted(void* sem, SDL_Event* ev) {
+    // SDL marks each pass of its own event pump with a sentinel; that is no news.
+    if (ev->type != SDL_POLLSENTINEL) SDL_SemPost(static_cast<SDL_sem*>(sem));
+    return 0;
+  }
+  SDL_sem* sem_ = nullptr;
+};
 
 class WindowHost {
  public:
@@ -27,7 +66,7 @@ class WindowHost {
       SDL_Event ev;
       if (wait > 0) {
         int ms = static_cast<int>(std::ceil(std::min(wait, kLongestWaitMs)));
-        if (SDL_WaitEventTimeout(&ev, ms)) handle(ev);
+        if (quiet_.wait(ev, ms)) handle(ev);
         continue;
       }
       while (SDL_PollEvent(&ev)) handle(ev);
@@ -95,6 +134,7 @@ class WindowHost {
 
   Runtime& rt_;
   Display& d_;
+  QuietWait quiet_;
   bool mouseDown_ = false, second_ = false;
 };
 

@@ -74,6 +74,7 @@ bool Renderer::makeSurface(int w, int h) {
   freeSurface();
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
   if (!surface_) return false;
+  freshSurface_ = true;
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (windowRenderer_) {
     windowTexture_ = SDL_CreateTexture(windowRenderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -140,14 +141,25 @@ SDL_Texture* Renderer::upload(const TexturePtr& tex) {
 }
 
 void Renderer::beginSoftware(bool opaqueBlack) {
+  // A new surface holds no earlier frame to draw over.
   soft_.begin({static_cast<std::uint8_t*>(surface_->pixels), surface_->w, surface_->h,
                static_cast<size_t>(surface_->pitch)},
-              opaqueBlack ? pixels::Rgba{0, 0, 0, 255} : pixels::Rgba{});
+              opaqueBlack ? pixels::Rgba{0, 0, 0, 255} : pixels::Rgba{}, !freshSurface_);
+  freshSurface_ = false;
 }
 
 void Renderer::presentSoftware() {
   if (!windowRenderer_ || !windowTexture_) return;
-  SDL_UpdateTexture(windowTexture_, nullptr, surface_->pixels, surface_->pitch);
+  // Only what the frame drew again travels to the window's texture.
+  pixels::Rect changed;
+  for (const pixels::Rect& r : soft_.redrawn()) changed = changed.united(r);
+  if (!changed.empty()) {
+    const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
+    SDL_UpdateTexture(windowTexture_, &rect,
+                      static_cast<Uint8*>(surface_->pixels) + static_cast<size_t>(changed.y) * surface_->pitch +
+                          4 * static_cast<size_t>(changed.x),
+                      surface_->pitch);
+  }
   SDL_SetRenderDrawColor(windowRenderer_, 0, 0, 0, 255);
   SDL_RenderClear(windowRenderer_);
   SDL_RenderCopy(windowRenderer_, windowTexture_, nullptr, nullptr);
@@ -244,7 +256,7 @@ void Renderer::fillPolygonColors(const std::vector<Point>& pts, const std::vecto
       return;
     }
     // A gradient: SDL shades it, over what is drawn so far.
-    soft_.flush();
+    soft_.flushForeign();
   }
   std::vector<SDL_Vertex> v(pts.size());
   for (size_t i = 0; i < pts.size(); ++i) {

@@ -55,6 +55,9 @@ class Renderer : public DrawContext {
 
   // Number of textures resident on the GPU side (for memory checks).
   size_t residentTextures() const { return textures_.size(); }
+  // The pixels the last frame drawn on the CPU drew again (the rest it kept from the frame
+  // before).
+  const std::vector<pixels::Rect>& redrawnArea() const { return soft_.redrawn(); }
   // Pictures the CPU path holds at the size they are drawn (for memory checks).
   size_t cachedPictures() const { return soft_.cachedPictures(); }
 
@@ -78,6 +81,7 @@ class Renderer : public DrawContext {
   float originX_ = 0, originY_ = 0, scale_ = 1;
   bool software_ = true;
   SDL_Surface* surface_ = nullptr;
+  bool freshSurface_ = true;  // nothing drawn into surface_ yet
   SDL_Renderer* renderer_ = nullptr;
   bool window_ = false;
   // A window without a GPU: its own software renderer shows the CPU frame through a texture.

@@ -113,7 +113,11 @@ size_t SoftwareFrame::PreparedHash::operator()(const PreparedKey& k) const {
   return h;
 }
 
-void SoftwareFrame::begin(const pixels::View& target, pixels::Rgba background) {
+void SoftwareFrame::begin(const pixels::View& target, pixels::Rgba background, bool retained) {
+  const bool sameTarget = target.data == target_.data && target.width == target_.width &&
+                          target.height == target_.height && target.pitch == target_.pitch;
+  retained_ = retained && sameTarget && lastValid_;
+  foreign_ = false;
   target_ = target;
   ++frame_;
   occurrences_.clear();
@@ -145,23 +149,110 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip) {
   }
 }
 
-void SoftwareFrame::flush() {
+void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
   std::vector<size_t> occluders;
   for (size_t i = 0; i < ops_.size(); ++i)
     if (!ops_[i].opaque.empty()) occluders.push_back(i);
   std::vector<pixels::Rect> pieces;
   for (size_t i = 0; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
-    pieces.assign(1, op.bounds);
-    for (auto j = std::upper_bound(occluders.begin(), occluders.end(), i); j != occluders.end() && !pieces.empty(); ++j)
-      pixels::cutOut(pieces, ops_[*j].opaque);
-    for (const pixels::Rect& p : pieces) run(op, p);
+    for (const pixels::Rect& a : area) {
+      const pixels::Rect part = op.bounds.intersected(a);
+      if (part.empty()) continue;
+      pieces.assign(1, part);
+      for (auto j = std::upper_bound(occluders.begin(), occluders.end(), i); j != occluders.end() && !pieces.empty();
+           ++j)
+        pixels::cutOut(pieces, ops_[*j].opaque);
+      for (const pixels::Rect& p : pieces) run(op, p);
+    }
   }
+}
+
+void SoftwareFrame::flush() {
+  if (!ops_.empty()) flushForeign();
+}
+
+void SoftwareFrame::flushForeign() {
+  foreign_ = true;
+  damage_.assign(1, target_.bounds());
+  runQueued(damage_);
   ops_.clear();
 }
 
+bool SoftwareFrame::same(const Op& t, const Op& op) {
+  if (t.kind != op.kind || !(t.bounds == op.bounds) || t.blend != op.blend || t.store != op.store || !(t.m == op.m))
+    return false;
+  const bool sameOwner = !t.owner.owner_before(op.keep) && !op.keep.owner_before(t.owner);
+  switch (op.kind) {
+    case Op::Kind::Fill: return t.fill == op.fill;
+    case Op::Kind::Polygon: return t.fill == op.fill && t.xs == op.xs && t.ys == op.ys;
+    case Op::Kind::Transform: {
+      const auto& a = t.map;
+      const auto& b = op.map;
+      return sameOwner && t.content == op.content && t.padded == op.padded && a.a == b.a && a.b == b.b &&
+             a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+    }
+    case Op::Kind::Compose:
+      return sameOwner && t.direct == op.direct && t.x == op.x && t.y == op.y && t.src.width == op.src.width &&
+             t.src.height == op.src.height && t.sx == op.sx && t.sy == op.sy && t.content == op.content &&
+             t.src.data == op.src.data;
+  }
+  return false;
+}
+
+void SoftwareFrame::addDamage(const pixels::Rect& r0) {
+  // Beyond this many rectangles the damage is taken as one rectangle around them all.
+  constexpr size_t kMaxDamage = 48;
+  const pixels::Rect r = r0.intersected(target_.bounds());
+  if (r.empty()) return;
+  std::vector<pixels::Rect> pieces{r};
+  for (const pixels::Rect& d : damage_) {
+    pixels::cutOut(pieces, d, SIZE_MAX);
+    if (pieces.empty()) return;
+  }
+  damage_.insert(damage_.end(), pieces.begin(), pieces.end());
+  if (damage_.size() > kMaxDamage) {
+    pixels::Rect all;
+    for (const pixels::Rect& d : damage_) all = all.united(d);
+    damage_.assign(1, all);
+  }
+}
+
+void SoftwareFrame::findDamage() {
+  damage_.clear();
+  if (!retained_) {
+    damage_.push_back(target_.bounds());
+    return;
+  }
+  // Drawings are matched from the front and from the back: one that came, went or changed in
+  // between leaves the rest matched.
+  const size_t n = ops_.size(), m = last_.size();
+  size_t front = 0;
+  while (front < n && front < m && same(last_[front], ops_[front])) ++front;
+  size_t back = 0;
+  while (back < n - front && back < m - front && same(last_[m - 1 - back], ops_[n - 1 - back])) ++back;
+  for (size_t i = front; i < n - back; ++i) addDamage(ops_[i].bounds);
+  for (size_t i = front; i < m - back; ++i) addDamage(last_[i].bounds);
+}
+
 void SoftwareFrame::end() {
-  flush();
+  if (foreign_) {
+    // Something else drew into this frame: what it shows is not what the drawings say.
+    runQueued(damage_);
+    lastValid_ = false;
+    last_.clear();
+  } else {
+    findDamage();
+    runQueued(damage_);
+    // Kept for the next frame to compare with, without holding on to their textures.
+    for (Op& op : ops_) {
+      op.owner = op.keep;
+      op.keep.reset();
+    }
+    last_.swap(ops_);
+    lastValid_ = true;
+  }
+  ops_.clear();
   std::erase_if(slots_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(prepared_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(sprites_, [&](const auto& e) { return e.second.frame != frame_; });
@@ -171,7 +262,7 @@ void SoftwareFrame::end() {
 
 void SoftwareFrame::queueCompose(const TexturePtr& keep, const pixels::ConstView& src, int x, int y,
                                  const pixels::Rect& clip, pixels::Blend blend, pixels::Modulate m,
-                                 const pixels::Rect& opaque) {
+                                 const pixels::Rect& opaque, std::uint64_t generation, int sx, int sy) {
   Op op;
   op.kind = Op::Kind::Compose;
   op.bounds = pixels::Rect{x, y, src.width, src.height}.intersected(clip).intersected(target_.bounds());
@@ -183,18 +274,24 @@ void SoftwareFrame::queueCompose(const TexturePtr& keep, const pixels::ConstView
   op.blend = blend;
   op.m = m;
   op.keep = keep;
+  op.direct = generation == 0;
+  op.content = op.direct && keep ? keep->version : generation;
+  op.sx = sx;
+  op.sy = sy;
   ops_.push_back(std::move(op));
 }
 
-void SoftwareFrame::queueTransform(const TexturePtr& keep, const pixels::PaddedPremul& src, const pixels::PixelMap& map,
+void SoftwareFrame::queueTransform(const TexturePtr& keep, const Prepared& prep, const pixels::PixelMap& map,
                                    const pixels::Rect& clip, pixels::Store store, pixels::Modulate m,
                                    const pixels::Rect& opaque) {
+  const pixels::PaddedPremul& src = prep.pixels;
   Op op;
   op.kind = Op::Kind::Transform;
   op.bounds = pixels::mappedBounds(src.width(), src.height(), map).intersected(clip).intersected(target_.bounds());
   if (op.bounds.empty()) return;
   op.opaque = opaque.intersected(op.bounds);
   op.padded = &src;
+  op.content = prep.generation;
   op.map = map;
   op.store = store;
   op.m = m;
@@ -223,15 +320,16 @@ void SoftwareFrame::fillPolygon(const std::vector<Point>& corners, Color colour,
   ops_.push_back(std::move(op));
 }
 
-const pixels::PaddedPremul& SoftwareFrame::prepared(const TexturePtr& tex, const PixelRect& src, pixels::Edge edge) {
+const SoftwareFrame::Prepared& SoftwareFrame::prepared(const TexturePtr& tex, const PixelRect& src, pixels::Edge edge) {
   Prepared& p = prepared_[{tex.get(), src.x, src.y, src.w, src.h, edge == pixels::Edge::Clamp}];
   if (p.owner.lock() != tex || p.version != tex->version || p.pixels.empty()) {
     p.owner = tex;
     p.version = tex->version;
     p.pixels = pixels::PaddedPremul(viewOf(*tex), {src.x, src.y, src.w, src.h}, edge);
+    p.generation = ++generations_;
   }
   p.frame = frame_;
-  return p.pixels;
+  return p;
 }
 
 pixels::Rect SoftwareFrame::core(const TexturePtr& tex, const PixelRect& s) {
@@ -291,7 +389,7 @@ void SoftwareFrame::drawTexture(const TexturePtr& tex, const PixelRect& src, con
     const pixels::Rect cover = covering ? opaqueUpright(tex, s, x0, y0, w, h).intersected(clip) : pixels::Rect{};
     if (w == s.w && h == s.h) {
       queueCompose(tex, viewOf(*tex).sub({s.x, s.y, s.w, s.h}), x0, y0, clip, opaque ? pixels::Blend::Copy : blend,
-                   m, cover);
+                   m, cover, 0, s.x, s.y);
       return;
     }
     Shape shape;
@@ -356,7 +454,7 @@ void SoftwareFrame::drawResampled(const TexturePtr& tex, const PixelRect& s, con
       pixels::PixelMap local = map;
       local.tx -= shape.x;
       local.ty -= shape.y;
-      pixels::transformInto(pixels::viewOf(slot.pixels), prepared(tex, s, pixels::Edge::Fade), local,
+      pixels::transformInto(pixels::viewOf(slot.pixels), prepared(tex, s, pixels::Edge::Fade).pixels, local,
                             slot.pixels.bounds(), pixels::Store::Straight);
     } else if (nearest) {
       pixels::scaleNearestInto(viewOf(*tex), {s.x, s.y, s.w, s.h}, pixels::viewOf(slot.pixels));
@@ -364,9 +462,11 @@ void SoftwareFrame::drawResampled(const TexturePtr& tex, const PixelRect& s, con
       pixels::scaleInto(viewOf(*tex), {s.x, s.y, s.w, s.h}, pixels::viewOf(slot.pixels));
     }
     slot.built = true;
+    slot.generation = ++generations_;
   }
   const pixels::Blend how = !shape.turned && opaque ? pixels::Blend::Copy : blend;
-  queueCompose(tex, pixels::viewOf(std::as_const(slot.pixels)), shape.x, shape.y, clip, how, m, cover);
+  queueCompose(tex, pixels::viewOf(std::as_const(slot.pixels)), shape.x, shape.y, clip, how, m, cover,
+               slot.generation);
 }
 
 void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads,
@@ -376,7 +476,7 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
   if (s.empty() || tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4) return;
   const pixels::Blend blend = blendOf(mode);
   const pixels::Store store = storeOf(blend);
-  const pixels::PaddedPremul* faded = nullptr;
+  const Prepared* faded = nullptr;
   for (const TextureQuad& q : quads) {
     if (!finiteCorners(q.corners)) continue;
     const pixels::Modulate m = modulateOf(q.tint);
@@ -401,7 +501,7 @@ void SoftwareFrame::drawUpright(const TexturePtr& tex, const PixelRect& s, int x
                                  ? opaqueUpright(tex, s, x, y, w, h).intersected(clip)
                                  : pixels::Rect{};
   if (w == s.w && h == s.h) {
-    queueCompose(tex, viewOf(*tex).sub({s.x, s.y, s.w, s.h}), x, y, clip, blend, m, cover);
+    queueCompose(tex, viewOf(*tex).sub({s.x, s.y, s.w, s.h}), x, y, clip, blend, m, cover, 0, s.x, s.y);
     return;
   }
   // Particles of one image at one size share one scaled picture, made once the size has been
@@ -418,9 +518,10 @@ void SoftwareFrame::drawUpright(const TexturePtr& tex, const PixelRect& s, int x
     sp.pixels = pixels::Bitmap(w, h);
     pixels::scaleInto(viewOf(*tex), {s.x, s.y, s.w, s.h}, pixels::viewOf(sp.pixels));
     sp.built = true;
+    sp.generation = ++generations_;
   }
   if (sp.built) {
-    queueCompose(tex, pixels::viewOf(std::as_const(sp.pixels)), x, y, clip, blend, m, cover);
+    queueCompose(tex, pixels::viewOf(std::as_const(sp.pixels)), x, y, clip, blend, m, cover, sp.generation);
     return;
   }
   const pixels::PixelMap map{static_cast<double>(w) / s.w, 0, 0, static_cast<double>(h) / s.h, double(x), double(y)};

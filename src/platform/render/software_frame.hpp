@@ -8,7 +8,10 @@
 //   resampled straight into the frame, so no cache is built only to be thrown away;
 // - the drawings of a frame are queued and run in order when the frame ends (or before a fill
 //   that SDL draws), each leaving out the pixels that an opaque picture drawn later covers
-//   wholly: the floor beneath a picture, the shadow beneath it, the background beneath the floor.
+//   wholly: the floor beneath a picture, the shadow beneath it, the background beneath the floor;
+// - a frame drawn over the last one (`retained`) redraws only where its drawings differ from the
+//   last frame's (a drawing moved, changed its picture or its colour, came or went): a still
+//   screen costs a walk through the tree.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -25,10 +28,16 @@ bool quadIsAxisAligned(const Point corners[4]);
 class SoftwareFrame {
  public:
   // Starts a frame drawn into `target`, which is filled with `background` beneath everything.
-  void begin(const pixels::View& target, pixels::Rgba background);
-  // Runs what is queued, so the target holds everything drawn so far (before SDL draws into it
-  // or its pixels are read).
+  // `retained`: the target still holds exactly the last frame this object ended.
+  void begin(const pixels::View& target, pixels::Rgba background, bool retained = false);
+  // Runs what is queued, so the target holds everything drawn so far (before its pixels are
+  // read).
   void flush();
+  // Runs what is queued in full before something else (SDL) draws into the target: this frame
+  // and the next are drawn whole.
+  void flushForeign();
+  // The part of the target the last ended frame drew again (all of it unless it was retained).
+  const std::vector<pixels::Rect>& redrawn() const { return damage_; }
   // Ends the frame: runs what is queued; cached pictures not drawn in this frame are let go.
   void end();
 
@@ -71,6 +80,7 @@ class SoftwareFrame {
     Shape shape;
     pixels::Bitmap pixels;
     bool built = false;
+    std::uint64_t generation = 0;  // a fresh number each time the picture is made
     std::uint64_t frame = 0;
   };
   struct PreparedKey {
@@ -86,6 +96,7 @@ class SoftwareFrame {
     std::weak_ptr<Texture> owner;
     std::uint64_t version = 0;
     pixels::PaddedPremul pixels;
+    std::uint64_t generation = 0;
     std::uint64_t frame = 0;
   };
   struct SpriteKey {
@@ -102,6 +113,7 @@ class SoftwareFrame {
     std::uint64_t version = 0;
     pixels::Bitmap pixels;
     bool built = false;
+    std::uint64_t generation = 0;
     std::uint64_t firstFrame = 0, frame = 0;
   };
   // The largest opaque rectangle of a texture, looked at once per version.
@@ -126,7 +138,19 @@ class SoftwareFrame {
     pixels::Rgba fill;                // Fill and Polygon
     std::vector<double> xs, ys;       // Polygon
     TexturePtr keep;  // the texture whose pixels it reads, held until it has run
+    // What it reads, to tell it from another frame's drawing: the texture's version, or the
+    // generation of the picture made from it here; `sx`, `sy` where `src` starts in the
+    // texture when it reads the texture's own pixels (direct).
+    std::uint64_t content = 0;
+    bool direct = false;
+    int sx = 0, sy = 0;
+    std::weak_ptr<Texture> owner;  // `keep` once the op has run and is kept for comparison
   };
+  // Whether `last` (an op of the last frame, its texture let go into `owner`) draws what `op`
+  // draws, pixel for pixel.
+  static bool same(const Op& last, const Op& op);
+  void addDamage(const pixels::Rect& r);
+  void findDamage();
 
   // An unturned quad of a batch at whole pixels.
   void drawUpright(const TexturePtr& tex, const PixelRect& s, int x, int y, int w, int h, pixels::Blend blend,
@@ -134,22 +158,33 @@ class SoftwareFrame {
   void drawResampled(const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map, const Shape& shape,
                      pixels::Blend blend, pixels::Modulate m, bool opaque, const pixels::Rect& cover,
                      const pixels::Rect& clip);
-  const pixels::PaddedPremul& prepared(const TexturePtr& tex, const PixelRect& src, pixels::Edge edge);
+  const Prepared& prepared(const TexturePtr& tex, const PixelRect& src, pixels::Edge edge);
   // The opaque part of the texture's source rectangle `s`, in the texture's pixels.
   pixels::Rect core(const TexturePtr& tex, const PixelRect& s);
   // What a draw of `s` at (x, y), w x h, or mapped by `map`, surely covers with opaque pixels.
   pixels::Rect opaqueUpright(const TexturePtr& tex, const PixelRect& s, int x, int y, int w, int h);
   pixels::Rect opaqueMapped(const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map);
 
+  // `generation`: that of the cached picture `src` lies in; 0 when `src` is the texture's own
+  // pixels from (sx, sy) on.
   void queueCompose(const TexturePtr& keep, const pixels::ConstView& src, int x, int y, const pixels::Rect& clip,
-                    pixels::Blend blend, pixels::Modulate m, const pixels::Rect& opaque);
-  void queueTransform(const TexturePtr& keep, const pixels::PaddedPremul& src, const pixels::PixelMap& map,
+                    pixels::Blend blend, pixels::Modulate m, const pixels::Rect& opaque, std::uint64_t generation = 0,
+                    int sx = 0, int sy = 0);
+  void queueTransform(const TexturePtr& keep, const Prepared& src, const pixels::PixelMap& map,
                       const pixels::Rect& clip, pixels::Store store, pixels::Modulate m, const pixels::Rect& opaque);
   void run(const Op& op, const pixels::Rect& clip);
+  // Runs what is queued inside the rectangles of `area`, leaving out what later opaque
+  // drawings cover.
+  void runQueued(const std::vector<pixels::Rect>& area);
 
   pixels::View target_;
   std::uint64_t frame_ = 0;
   std::vector<Op> ops_;
+  std::vector<Op> last_;                 // the last ended frame's drawings
+  bool lastValid_ = false;               // whether last_ is what the target shows
+  bool retained_ = false, foreign_ = false;
+  std::vector<pixels::Rect> damage_;     // disjoint rectangles this frame draws again
+  std::uint64_t generations_ = 0;        // the last number given to a picture made here
   std::unordered_map<SlotKey, Slot, SlotHash> slots_;
   std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
   std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;

@@ -60,6 +60,7 @@ const std::vector<Entry>& catalogue() {
       GALLERY_HOST(tiles_swap, "Tiles: swap", "Puzzles"),
       GALLERY_HOST(tiles_rotate, "Tiles: rotate", "Puzzles"),
       GALLERY_HOST(prototypes, "Prototypes", "Puzzles"),
+      GALLERY_HOST(jigsaw, "Jigsaw", "Puzzles"),
   };
   return entries;
 }

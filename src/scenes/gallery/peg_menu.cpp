@@ -56,8 +56,10 @@ class PegMenuHost : public Host {
     tamsel::components::PegMenuCallbacks cb;
     cb.onDestroy = [this] { note("menu closed"); };
     cb.onLevelSelected = [this](const platform::Json& level) { openPuzzle(level.value("name", "")); };
-    // Above the puzzle: the menu's own group on top of the view.
+    // Above the puzzle: the menu's own group on top of the view, in place of the last one's.
+    if (auto old = layer_.lock()) old->removeSelf();
     auto layer = platform::newGroup(group.get());
+    layer_ = layer;
     menu_ = tamsel::components::PegMenu::create(run_, layer, std::move(cb));
     note("menu open");
   }
@@ -76,7 +78,7 @@ class PegMenuHost : public Host {
     note("level " + name);
   }
 
-  std::weak_ptr<platform::Group> view_;
+  std::weak_ptr<platform::Group> view_, layer_;
   platform::Bounds box_;
   std::shared_ptr<tamsel::components::PegMenu> menu_;
   std::shared_ptr<engines::peg::PegPuzzleEngine> engine_;
