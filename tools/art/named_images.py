@@ -1,26 +1,18 @@
 """The pictures that the images block of configuration/app.json names: the rating card's shadow
 and heart icon, and the glitter piece of the glitter burst. Each is drawn at 8 pixels per design
 unit and box-filtered down to the 1x and @2x files."""
-import math
 
 from PIL import Image, ImageDraw, ImageFilter
 
 from style import Art
 from ui_icons import draw_plate, symbol
-from vector import Poly, RRect, shape, star_points
+from vector import Poly, RRect, heart_points, shape, star_points
 
 K = 8
 
 
 def heart(cx=64, cy=66, size=30):
-    """The classic heart curve, point down, about 2.1 x size wide."""
-    pts = []
-    for i in range(96):
-        t = 2 * math.pi * i / 96
-        x = 16 * math.sin(t) ** 3
-        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
-        pts.append((cx + x * size / 16, cy - y * size / 16))
-    return shape(Poly(pts, round_=2))
+    return shape(Poly(heart_points(cx, cy, size), round_=2))
 
 
 def draw_heart_icon(art):

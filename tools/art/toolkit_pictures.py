@@ -2,11 +2,10 @@
 code-drawn popups' background (their close button is tools/art/paint_art.py's), the
 rectangular difficulty buttons, the reward figures and their sheet, and the pack icons of the
 pack picker demo."""
-import math
 
 import ui_icons
 import widgets as W
-from vector import Circle, Ellipse, Poly, RRect, Stroke, arc_points, shape, star_points
+from vector import Circle, Ellipse, Poly, RRect, Stroke, arc_points, heart_points, shape, star_points
 
 
 BACKGROUND = (420, 560)
@@ -33,13 +32,7 @@ def balloon(colour):
 
 
 def heart(cx=32, cy=33, size=15):
-    pts = []
-    for i in range(96):
-        t = 2 * math.pi * i / 96
-        x = 16 * math.sin(t) ** 3
-        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
-        pts.append((cx + x * size / 16, cy - y * size / 16))
-    return shape(Poly(pts, round_=1))
+    return shape(Poly(heart_points(cx, cy, size), round_=1))
 
 
 def heart_figure(art):

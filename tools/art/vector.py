@@ -139,6 +139,17 @@ def star_points(cx, cy, outer, inner, tips=5, turn=-90):
     return pts
 
 
+def heart_points(cx, cy, size, steps=96):
+    """The classic heart curve, point down, about 2.1 x size wide, centred near (cx, cy)."""
+    pts = []
+    for i in range(steps):
+        t = 2 * math.pi * i / steps
+        x = 16 * math.sin(t) ** 3
+        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+        pts.append((cx + x * size / 16, cy - y * size / 16))
+    return pts
+
+
 def rotated_rect(cx, cy, w, h, deg):
     a = math.radians(deg)
     c, s = math.cos(a), math.sin(a)
