@@ -289,7 +289,7 @@ TEST_F(TabletRender, AFrameDrawnOverTheLastRedrawsOnlyWhatChangedAndEqualsOneDra
            for (int x = 60; x < 75; ++x) canvasTex->pixel(x, y)[3] = 0;
          canvasTex->touch({60, 40, 15, 10});
        },
-       200 * 160},
+       15 * 10},
       {"the card goes", [&] { card->removeSelf(); }, screen / 8},
       {"the card comes back on top", [&] { d().stage().insert(card); }, screen / 8},
       {"the floor moves", [&] { floor->y += 3; }, screen},

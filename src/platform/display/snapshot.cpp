@@ -31,6 +31,7 @@ void Snapshot::drawIntoCanvas(DisplayObject& obj, const pixels::BlendFactors& f)
   if (!px) return;
   auto rect = canvas_.draw(toBitmap(*px), 0, 0, f);
   (void)rect;
+  stampsOnly_ = false;
 }
 
 const pixels::Bitmap& Snapshot::brushBitmap(const Texture& brush, int w, int h) {
@@ -57,17 +58,22 @@ pixels::Rect Snapshot::stamp(const Texture& brush, float brushW, float brushH, f
   // pixels: the fast path of the canvas. Brushes of no size or beyond any canvas keep the
   // sampled path, which handles them.
   const double pw = std::round(static_cast<double>(brushW) * scale_), ph = std::round(static_cast<double>(brushH) * scale_);
+  pixels::Rect changed;
   if (pw >= 1 && ph >= 1 && pw <= kMaxPreparedBrush && ph <= kMaxPreparedBrush) {
     const pixels::Bitmap& b = brushBitmap(brush, static_cast<int>(pw), static_cast<int>(ph));
-    return canvas_.stamp(b, cx, cy, 1, 1, rotation, alpha, f);
+    changed = canvas_.stamp(b, cx, cy, 1, 1, rotation, alpha, f);
+  } else {
+    const pixels::Bitmap& b = brushBitmap(brush, brush.width, brush.height);
+    float sx = brushW * scale_ / brush.width, sy = brushH * scale_ / brush.height;
+    changed = canvas_.stamp(b, cx, cy, sx, sy, rotation, alpha, f);
   }
-  const pixels::Bitmap& b = brushBitmap(brush, brush.width, brush.height);
-  float sx = brushW * scale_ / brush.width, sy = brushH * scale_ / brush.height;
-  return canvas_.stamp(b, cx, cy, sx, sy, rotation, alpha, f);
+  if (!changed.empty()) stamps_.push_back(changed);
+  return changed;
 }
 
 void Snapshot::clearCanvas(Color c) {
   canvas_.clear(pixels::rgbaFromUnit(c.r, c.g, c.b, c.a));
+  stampsOnly_ = false;
 }
 
 int Snapshot::alphaAt(float x, float y) const {
@@ -76,8 +82,16 @@ int Snapshot::alphaAt(float x, float y) const {
 }
 
 TexturePtr Snapshot::drawnTexture() {
+  // Stamps far apart (two fingers, a fast stroke) travel one by one, so that what is drawn
+  // again is what they changed, not the rectangle around them.
   pixels::Rect d = canvas_.takeDirty();
-  if (d.w > 0 && d.h > 0) copyRect(canvas_.bitmap(), *texture_, d);
+  if (stampsOnly_ && stamps_.size() <= kMaxStamps) {
+    for (const pixels::Rect& r : stamps_) copyRect(canvas_.bitmap(), *texture_, r);
+  } else if (d.w > 0 && d.h > 0) {
+    copyRect(canvas_.bitmap(), *texture_, d);
+  }
+  stamps_.clear();
+  stampsOnly_ = true;
   if (!fillEffect) return texture_;
   std::string key = std::to_string(texture_->version) + "|" + fillEffect->name + fillEffect->params.dump();
   if (key != effectedKey_) {

@@ -3,6 +3,7 @@
 // accumulate, each with its own blend factors, and only the changed rectangle travels to the
 // texture. The canvas is never redrawn from scratch unless clearCanvas() asks for it.
 #include <optional>
+#include <vector>
 
 #include "platform/display/image.hpp"
 #include "platform/display/object.hpp"
@@ -43,6 +44,8 @@ class Snapshot : public DisplayObject {
   // The brush at w x h pixels, kept until the brush, its version or the size changes.
   const pixels::Bitmap& brushBitmap(const Texture& brush, int w, int h);
   static constexpr double kMaxPreparedBrush = 4096;
+  // Beyond this many stamps between two drawings the rectangle around them all is uploaded.
+  static constexpr size_t kMaxStamps = 16;
   const Files& files_;
   float scale_;
   pixels::Canvas canvas_;
@@ -50,6 +53,10 @@ class Snapshot : public DisplayObject {
   const Texture* brushSource_ = nullptr;
   std::uint64_t brushVersion_ = 0;
   pixels::Bitmap brushCache_;
+  // The stamps since the last drawing, each uploaded (and so redrawn) on its own; not used when
+  // the canvas changed otherwise (`stampsOnly_` false).
+  std::vector<pixels::Rect> stamps_;
+  bool stampsOnly_ = false;
   TexturePtr effected_;
   std::string effectedKey_;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display/image_decode.hpp"
 #include "platform/pixels/compose.hpp"
 #include "platform/pixels/image_header.hpp"
 
@@ -25,13 +26,25 @@ void Texture::touch(const PixelRect& r) {
   if (x1 <= x0 || y1 <= y0) return;
   PixelRect c{x0, y0, x1 - x0, y1 - y0};
   if (!wholeDirty) dirty = dirty.united(c);
+  // A version raised by hand in between leaves a gap the history cannot account for.
+  if (recorded_ != version) wholeAt_ = version;
   ++version;
+  changes_[version % kHistory] = c;
+  recorded_ = version;
 }
 
 void Texture::touchAll() {
   wholeDirty = true;
   dirty = {};
   ++version;
+  wholeAt_ = recorded_ = version;
+}
+
+bool Texture::changesSince(std::uint64_t since, std::vector<PixelRect>& out) const {
+  if (since == version) return true;
+  if (recorded_ != version || since > version || since < wholeAt_ || version - since > kHistory) return false;
+  for (std::uint64_t v = since + 1; v <= version; ++v) out.push_back(changes_[v % kHistory]);
+  return true;
 }
 
 bool Texture::opaque() const {
@@ -48,6 +61,15 @@ TexturePtr loadTextureFile(const std::string& path, std::string* reason) {
   if (std::string problem = pixels::imageFileProblem(path); !problem.empty()) {
     if (reason) *reason = problem;
     return nullptr;
+  }
+  {
+    auto t = std::make_shared<Texture>();
+    const DecodeResult decoded = decodeImageFile(path, t->width, t->height, t->rgba, reason);
+    if (decoded == DecodeResult::Failed) return nullptr;
+    if (decoded == DecodeResult::Done) {
+      t->source = path;
+      return t;
+    }
   }
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s && reason) *reason = SDL_GetError();

@@ -1,6 +1,8 @@
 #pragma once
 // Pixels kept on the CPU (straight-alpha RGBA, row-major) that the renderer uploads as a texture.
-// The version and the changed rectangle tell the renderer what to upload again.
+// The version and the changed rectangle tell the renderer what to upload again; the change
+// history tells a renderer that keeps a copy of the pixels which parts of it to bring up to date.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +37,11 @@ struct Texture {
   // Marks a rectangle as changed (clipped to the texture) and raises the version.
   void touch(const PixelRect& r);
   void touchAll();
+  // The rectangles changed from version `since` to the current one, appended to `out` (none when
+  // nothing changed). False when that is not known: `since` is older than the last kHistory
+  // changes, a change since then took the whole texture, or `since` is not one of its versions.
+  bool changesSince(std::uint64_t since, std::vector<PixelRect>& out) const;
+  static constexpr std::size_t kHistory = 32;
   // Whether every pixel has opacity 255 (a JPEG, an opaque PNG): such a texture is drawn
   // without blending. Looked at once per version.
   bool opaque() const;
@@ -42,6 +49,11 @@ struct Texture {
  private:
   mutable std::uint64_t opaqueVersion_ = 0;
   mutable bool opaque_ = false;
+  // The rectangle each of the last changes touched, by the version it made: change v sits at
+  // v % kHistory. Versions up to wholeAt_ are not covered (the whole texture changed then).
+  std::array<PixelRect, kHistory> changes_{};
+  std::uint64_t wholeAt_ = 1;
+  std::uint64_t recorded_ = 1;  // the version the history was last brought to
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -155,37 +155,55 @@ PixelMap PixelMap::inverse() const {
   return r;
 }
 
+namespace {
+
+// Straight-alpha pixels to premultiplied ones.
+void premultiplyRow(const uint8_t* s, uint8_t* d, int n) {
+  for (int x = 0; x < n; ++x, s += 4, d += 4) {
+    const uint32_t a = s[3];
+    if (a == 255) {
+      std::memcpy(d, s, 4);
+    } else if (a == 0) {
+      std::memset(d, 0, 4);
+    } else {
+      d[0] = static_cast<uint8_t>(mul255(s[0], a));
+      d[1] = static_cast<uint8_t>(mul255(s[1], a));
+      d[2] = static_cast<uint8_t>(mul255(s[2], a));
+      d[3] = static_cast<uint8_t>(a);
+    }
+  }
+}
+
+}  // namespace
+
 PaddedPremul::PaddedPremul(const ConstView& src, const Rect& from, Edge edge) {
   const Rect part = from.intersected(src.bounds());
   if (part.empty()) return;
   width_ = part.w;
   height_ = part.h;
   padded_ = Bitmap(part.w + 2, part.h + 2);
-  for (int y = 0; y < part.h; ++y) {
-    const uint8_t* s = src.row(part.y + y) + 4 * static_cast<size_t>(part.x);
-    uint8_t* d = padded_.row(y + 1) + 4;
-    for (int x = 0; x < part.w; ++x, s += 4, d += 4) {
-      const uint32_t a = s[3];
-      if (a == 255) {
-        std::memcpy(d, s, 4);
-      } else if (a != 0) {
-        d[0] = static_cast<uint8_t>(mul255(s[0], a));
-        d[1] = static_cast<uint8_t>(mul255(s[1], a));
-        d[2] = static_cast<uint8_t>(mul255(s[2], a));
-        d[3] = static_cast<uint8_t>(a);
-      }
-    }
+  update(src, from, part, edge);
+}
+
+void PaddedPremul::update(const ConstView& src, const Rect& from, const Rect& changed, Edge edge) {
+  const Rect part = from.intersected(src.bounds());
+  if (part.w != width_ || part.h != height_) return;
+  const Rect c = changed.intersected(part);
+  if (c.empty()) return;
+  const int u = c.x - part.x, v = c.y - part.y;
+  for (int y = 0; y < c.h; ++y)
+    premultiplyRow(src.row(c.y + y) + 4 * static_cast<size_t>(c.x), padded_.row(v + y + 1) + 4 * static_cast<size_t>(u + 1),
+                   c.w);
+  if (edge != Edge::Clamp) return;
+  // The border repeats the edge pixels next to it; the corners come with the top and bottom rows.
+  const size_t rowBytes = 4 * static_cast<size_t>(part.w);
+  for (int y = v + 1; y <= v + c.h; ++y) {
+    uint8_t* r = padded_.row(y);
+    if (u == 0) std::memcpy(r, r + 4, 4);
+    if (u + c.w == part.w) std::memcpy(r + 4 + rowBytes, r + rowBytes, 4);
   }
-  if (edge == Edge::Clamp) {
-    const size_t rowBytes = 4 * static_cast<size_t>(part.w);
-    for (int y = 1; y <= part.h; ++y) {
-      uint8_t* r = padded_.row(y);
-      std::memcpy(r, r + 4, 4);
-      std::memcpy(r + 4 + rowBytes, r + rowBytes, 4);
-    }
-    std::memcpy(padded_.row(0), padded_.row(1), padded_.pitch());
-    std::memcpy(padded_.row(part.h + 1), padded_.row(part.h), padded_.pitch());
-  }
+  if (v == 0) std::memcpy(padded_.row(0), padded_.row(1), padded_.pitch());
+  if (v + c.h == part.h) std::memcpy(padded_.row(part.h + 1), padded_.row(part.h), padded_.pitch());
 }
 
 Rect mappedBounds(int w, int h, const PixelMap& m) {

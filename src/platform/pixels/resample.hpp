@@ -36,6 +36,9 @@ class PaddedPremul {
   PaddedPremul() = default;
   // The part `from` of `src` (straight alpha).
   PaddedPremul(const ConstView& src, const Rect& from, Edge edge = Edge::Fade);
+  // Prepares again the pixels of `changed` (in src's coordinates, clipped to `from`) after they
+  // changed in `src`; `from` and `edge` are those it was made with (another size does nothing).
+  void update(const ConstView& src, const Rect& from, const Rect& changed, Edge edge = Edge::Fade);
   int width() const { return width_; }   // of the picture itself, without the border
   int height() const { return height_; }
   const Bitmap& padded() const { return padded_; }

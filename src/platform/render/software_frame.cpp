@@ -200,6 +200,40 @@ bool SoftwareFrame::same(const Op& t, const Op& op) {
   return false;
 }
 
+bool SoftwareFrame::sameButChanged(const Op& t, const Op& op) {
+  if (t.kind != op.kind || !(t.bounds == op.bounds) || t.blend != op.blend || t.store != op.store || !(t.m == op.m) ||
+      !op.keep || t.owner.owner_before(op.keep) || op.keep.owner_before(t.owner) || t.sx != op.sx || t.sy != op.sy)
+    return false;
+  if (op.kind == Op::Kind::Compose) {
+    if (!t.direct || !op.direct || t.x != op.x || t.y != op.y || t.src.width != op.src.width ||
+        t.src.height != op.src.height || t.src.data != op.src.data)
+      return false;
+  } else if (op.kind == Op::Kind::Transform) {
+    const auto& a = t.map;
+    const auto& b = op.map;
+    if (t.padded != op.padded || a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d || a.tx != b.tx || a.ty != b.ty)
+      return false;
+  } else {
+    return false;
+  }
+  changes_.clear();
+  if (!op.keep->changesSince(t.version, changes_)) return false;
+  for (const PixelRect& c : changes_) {
+    const int u = c.x - op.sx, v = c.y - op.sy;
+    if (op.kind == Op::Kind::Compose) {
+      addDamage(pixels::Rect{op.x + u, op.y + v, c.w, c.h}.intersected(op.bounds));
+      continue;
+    }
+    // The changed texels mapped into the frame, with the pixels whose samples reach them.
+    pixels::PixelMap m = op.map;
+    m.tx += m.a * u + m.c * v;
+    m.ty += m.b * u + m.d * v;
+    const pixels::Rect r = pixels::mappedBounds(c.w, c.h, m);
+    addDamage(pixels::Rect{r.x - 1, r.y - 1, r.w + 2, r.h + 2}.intersected(op.bounds));
+  }
+  return true;
+}
+
 void SoftwareFrame::addDamage(const pixels::Rect& r0) {
   // Beyond this many rectangles the damage is taken as one rectangle around them all.
   constexpr size_t kMaxDamage = 48;
@@ -227,10 +261,14 @@ void SoftwareFrame::findDamage() {
   // Drawings are matched from the front and from the back: one that came, went or changed in
   // between leaves the rest matched.
   const size_t n = ops_.size(), m = last_.size();
+  // A picture changed in part (a canvas stamped) stays matched, its changed parts damaged.
   size_t front = 0;
-  while (front < n && front < m && same(last_[front], ops_[front])) ++front;
+  while (front < n && front < m && (same(last_[front], ops_[front]) || sameButChanged(last_[front], ops_[front])))
+    ++front;
   size_t back = 0;
-  while (back < n - front && back < m - front && same(last_[m - 1 - back], ops_[n - 1 - back])) ++back;
+  while (back < n - front && back < m - front &&
+         (same(last_[m - 1 - back], ops_[n - 1 - back]) || sameButChanged(last_[m - 1 - back], ops_[n - 1 - back])))
+    ++back;
   for (size_t i = front; i < n - back; ++i) addDamage(ops_[i].bounds);
   for (size_t i = front; i < m - back; ++i) addDamage(last_[i].bounds);
 }
@@ -276,6 +314,7 @@ void SoftwareFrame::queueCompose(const TexturePtr& keep, const pixels::ConstView
   op.keep = keep;
   op.direct = generation == 0;
   op.content = op.direct && keep ? keep->version : generation;
+  op.version = op.direct && keep ? keep->version : 0;
   op.sx = sx;
   op.sy = sy;
   ops_.push_back(std::move(op));
@@ -292,6 +331,9 @@ void SoftwareFrame::queueTransform(const TexturePtr& keep, const Prepared& prep,
   op.opaque = opaque.intersected(op.bounds);
   op.padded = &src;
   op.content = prep.generation;
+  op.version = prep.version;
+  op.sx = prep.sx;
+  op.sy = prep.sy;
   op.map = map;
   op.store = store;
   op.m = m;
@@ -322,10 +364,22 @@ void SoftwareFrame::fillPolygon(const std::vector<Point>& corners, Color colour,
 
 const SoftwareFrame::Prepared& SoftwareFrame::prepared(const TexturePtr& tex, const PixelRect& src, pixels::Edge edge) {
   Prepared& p = prepared_[{tex.get(), src.x, src.y, src.w, src.h, edge == pixels::Edge::Clamp}];
-  if (p.owner.lock() != tex || p.version != tex->version || p.pixels.empty()) {
+  if (p.owner.lock() != tex || p.pixels.empty()) {
     p.owner = tex;
+    p.version = 0;
+  }
+  if (p.version != tex->version) {
+    changes_.clear();
+    const pixels::Rect from{src.x, src.y, src.w, src.h};
+    if (p.version != 0 && tex->changesSince(p.version, changes_)) {
+      // Only the parts changed since it was prepared are prepared again.
+      for (const PixelRect& c : changes_) p.pixels.update(viewOf(*tex), from, {c.x, c.y, c.w, c.h}, edge);
+    } else {
+      p.pixels = pixels::PaddedPremul(viewOf(*tex), from, edge);
+    }
     p.version = tex->version;
-    p.pixels = pixels::PaddedPremul(viewOf(*tex), {src.x, src.y, src.w, src.h}, edge);
+    p.sx = src.x;
+    p.sy = src.y;
     p.generation = ++generations_;
   }
   p.frame = frame_;

@@ -95,6 +95,7 @@ class SoftwareFrame {
   struct Prepared {
     std::weak_ptr<Texture> owner;
     std::uint64_t version = 0;
+    int sx = 0, sy = 0;  // where the prepared part starts in the texture
     pixels::PaddedPremul pixels;
     std::uint64_t generation = 0;
     std::uint64_t frame = 0;
@@ -144,11 +145,15 @@ class SoftwareFrame {
     std::uint64_t content = 0;
     bool direct = false;
     int sx = 0, sy = 0;
+    std::uint64_t version = 0;  // of the texture whose pixels it shows (direct or prepared)
     std::weak_ptr<Texture> owner;  // `keep` once the op has run and is kept for comparison
   };
   // Whether `last` (an op of the last frame, its texture let go into `owner`) draws what `op`
   // draws, pixel for pixel.
   static bool same(const Op& last, const Op& op);
+  // Whether `op` draws what `last` drew from the same pixels in the same place, brought up to
+  // date in place where its texture changed since; those parts (in frame pixels) become damage.
+  bool sameButChanged(const Op& last, const Op& op);
   void addDamage(const pixels::Rect& r);
   void findDamage();
 
@@ -190,6 +195,7 @@ class SoftwareFrame {
   std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
   std::unordered_map<const Texture*, Core> cores_;
   std::unordered_map<const Texture*, int> occurrences_;
+  std::vector<PixelRect> changes_;       // scratch for a texture's change history
 };
 
 }  // namespace platform

@@ -1,0 +1,216 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/display/image_decode.hpp"
+#include "platform/display/texture.hpp"
+#include "support/test_run.hpp"
+
+using namespace platform;
+
+namespace {
+
+// What SDL_image makes of a file, in the texture's RGBA order; empty when it cannot read it.
+std::vector<std::uint8_t> bySdlImage(const std::string& path, int& w, int& h) {
+  std::vector<std::uint8_t> out;
+  SDL_Surface* s = IMG_Load(path.c_str());
+  SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+  if (c) {
+    w = c->w, h = c->h;
+    for (int y = 0; y < c->h; ++y) {
+      auto* row = static_cast<const std::uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
+      out.insert(out.end(), row, row + 4 * static_cast<size_t>(c->w));
+    }
+  }
+  if (c) SDL_FreeSurface(c);
+  if (s) SDL_FreeSurface(s);
+  return out;
+}
+
+// Writes a 37 x 23 PNG of noise with every third row clear in the given form.
+void writePng(const std::string& path, int type, int depth, bool interlaced, bool trns) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  const int w = 37, h = 23;
+  png_set_IHDR(png, info, w, h, depth, type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const int colours = 1 << std::min(depth, 8);
+  std::vector<png_color> palette;
+  if (type == PNG_COLOR_TYPE_PALETTE) {
+    for (int i = 0; i < colours; ++i)
+      palette.push_back({static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11), static_cast<png_byte>(i * 5)});
+    png_set_PLTE(png, info, palette.data(), colours);
+  }
+  std::vector<png_byte> alphas = {0, 90, 180};
+  png_color_16 key{};
+  key.gray = 1;
+  key.red = 3, key.green = 5, key.blue = 7;
+  if (trns && type == PNG_COLOR_TYPE_PALETTE) png_set_tRNS(png, info, alphas.data(), 3, nullptr);
+  if (trns && type != PNG_COLOR_TYPE_PALETTE) png_set_tRNS(png, info, nullptr, 0, &key);
+  png_write_info(png, info);
+  const int channels = type == PNG_COLOR_TYPE_RGB ? 3 : type == PNG_COLOR_TYPE_RGBA ? 4 : type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+  const size_t rowBytes = (static_cast<size_t>(w) * channels * depth + 7) / 8;
+  std::mt19937 rng(7);
+  std::vector<std::vector<png_byte>> rows(h, std::vector<png_byte>(rowBytes));
+  std::vector<png_bytep> pointers;
+  for (int y = 0; y < h; ++y) {
+    for (auto& b : rows[y]) b = static_cast<png_byte>(rng());
+    if (type == PNG_COLOR_TYPE_PALETTE && depth == 8)
+      for (auto& b : rows[y]) b = static_cast<png_byte>(b % colours);
+    if (y % 3 == 0 && (type & PNG_COLOR_MASK_ALPHA))
+      for (size_t i = 0; i < rowBytes; ++i) rows[y][i] = 0;
+    pointers.push_back(rows[y].data());
+  }
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+}
+
+void writeJpeg(const std::string& path, bool gray, bool progressive) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f);
+  c.image_width = 45, c.image_height = 31;
+  c.input_components = gray ? 1 : 3;
+  c.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 85, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(c.image_width) * c.input_components);
+  for (unsigned y = 0; y < c.image_height; ++y) {
+    for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<JSAMPLE>((i * 7 + y * 13) % 256);
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::fclose(f);
+}
+
+void expectAsSdlImage(const std::string& path) {
+  int w = 0, h = 0, sw = -1, sh = -1;
+  std::vector<std::uint8_t> px;
+  std::string why;
+  ASSERT_EQ(decodeImageFile(path, w, h, px, &why), DecodeResult::Done) << path << ": " << why;
+  const auto want = bySdlImage(path, sw, sh);
+  ASSERT_FALSE(want.empty()) << path;
+  EXPECT_EQ(w, sw) << path;
+  EXPECT_EQ(h, sh) << path;
+  EXPECT_TRUE(px == want) << path << ": pixels differ from SDL_image's";
+  // The texture loader takes the same way.
+  auto t = loadTextureFile(path);
+  ASSERT_TRUE(t) << path;
+  EXPECT_TRUE(t->rgba == want && t->width == sw && t->height == sh && t->source == path) << path;
+}
+
+}  // namespace
+
+TEST(ImageDecode, EveryKindOfPngAndJpegComesOutAsSdlImageMakesIt) {
+  testing_support::TempDir dir;
+  struct Png {
+    const char* name;
+    int type, depth;
+    bool interlaced, trns;
+  };
+  const Png pngs[] = {
+      {"rgba", PNG_COLOR_TYPE_RGBA, 8, false, false},     {"rgba16", PNG_COLOR_TYPE_RGBA, 16, false, false},
+      {"rgb", PNG_COLOR_TYPE_RGB, 8, false, false},       {"rgb-key", PNG_COLOR_TYPE_RGB, 8, false, true},
+      {"gray", PNG_COLOR_TYPE_GRAY, 8, false, false},     {"gray2", PNG_COLOR_TYPE_GRAY, 2, false, false},
+      {"gray-alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
+      {"palette", PNG_COLOR_TYPE_PALETTE, 8, false, false}, {"palette-alpha", PNG_COLOR_TYPE_PALETTE, 8, false, true},
+      {"palette4", PNG_COLOR_TYPE_PALETTE, 4, false, true}, {"interlaced", PNG_COLOR_TYPE_RGBA, 8, true, false},
+      {"interlaced-palette", PNG_COLOR_TYPE_PALETTE, 8, true, true},
+  };
+  for (const Png& p : pngs) {
+    const std::string path = dir.path() + "/" + p.name + ".png";
+    writePng(path, p.type, p.depth, p.interlaced, p.trns);
+    expectAsSdlImage(path);
+  }
+  // SDL_image makes garbage of a grey picture with a transparent grey level (a 16-bit surface,
+  // colours made up); it is the grey picture with that level clear.
+  {
+    const std::string keyed = dir.path() + "/gray-key.png";
+    writePng(keyed, PNG_COLOR_TYPE_GRAY, 8, false, true);
+    int w = 0, h = 0, gw = 0, gh = 0;
+    std::vector<std::uint8_t> px, grey;
+    ASSERT_EQ(decodeImageFile(keyed, w, h, px), DecodeResult::Done);
+    ASSERT_EQ(decodeImageFile(dir.path() + "/gray.png", gw, gh, grey), DecodeResult::Done);
+    int clear = 0;
+    for (size_t i = 0; i < grey.size(); i += 4)
+      if (grey[i] == 1) grey[i + 3] = 0, ++clear;
+    EXPECT_GT(clear, 0);
+    EXPECT_TRUE(px == grey && w == gw && h == gh);
+  }
+  for (auto [name, gray, progressive] : {std::tuple{"rgb", false, false}, {"gray", true, false}, {"progressive", false, true}}) {
+    const std::string path = dir.path() + "/" + name + ".jpg";
+    writeJpeg(path, gray, progressive);
+    expectAsSdlImage(path);
+  }
+  // The game's own pictures, as its tools make them.
+  int seen = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(PELLOMAR_RESOURCE_DIR "/assets/Backgrounds")) {
+    if (e.path().extension() != ".png" && e.path().extension() != ".jpg") continue;
+    expectAsSdlImage(e.path().string());
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
+}
+
+TEST(ImageDecode, DamagedFilesAreRefusedWithAReasonAndNothingKept) {
+  testing_support::TempDir dir;
+  const std::string png = dir.path() + "/p.png", jpg = dir.path() + "/p.jpg";
+  writePng(png, PNG_COLOR_TYPE_RGBA, 8, false, false);
+  writeJpeg(jpg, false, false);
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  auto write = [](const std::string& path, const std::string& data) { std::ofstream(path, std::ios::binary) << data; };
+  const std::string p = bytes(png), j = bytes(jpg);
+  std::string flipped = p;
+  flipped[p.size() / 2] ^= 0x5a;  // a damaged compressed block (or its checksum)
+  struct Case {
+    const char* what;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"a PNG cut short", p.substr(0, p.size() / 2)},
+      {"a PNG cut inside its header", p.substr(0, 20)},
+      {"a PNG with a damaged block", flipped},
+      {"a JPEG cut short", j.substr(0, j.size() / 2)},
+      {"a JPEG cut after its start", j.substr(0, 4)},
+      {"an empty file", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.path() + "/damaged";
+    write(path, c.data);
+    int w = 9, h = 9;
+    std::vector<std::uint8_t> px(4, 1);
+    std::string why;
+    const DecodeResult r = decodeImageFile(path, w, h, px, &why);
+    // A JPEG cut short still shows its top rows in SDL_image too; refusing it is the safe side.
+    EXPECT_EQ(r, DecodeResult::Failed) << c.what;
+    EXPECT_TRUE(px.empty() && w == 0 && h == 0) << c.what;
+    EXPECT_FALSE(why.empty()) << c.what;
+    EXPECT_EQ(loadTextureFile(path), nullptr) << c.what;
+  }
+}
