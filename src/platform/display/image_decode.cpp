@@ -1,231 +1,228 @@
 #include "platform/display/image_decode.hpp"
 
-// clang-format off
-#include <cstdio>
-#include <jpeglib.h>
-#include <jerror.h>
-// clang-format on
-#include <png.h>
-
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <vector>
 
+// clang-format off
+#include <png.h>
+#include <jpeglib.h>
+// clang-format on
+
+#include "platform/pixels/cpu.hpp"
 #include "platform/pixels/image_header.hpp"
 
 namespace platform {
 
 namespace {
 
-// A picture file is read whole before decoding; none of the accepted size comes near this.
-constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{256} << 20;
-
-void setReason(std::string* reason, const std::string& text) {
-  if (reason) *reason = text;
-}
-
-bool withinLimits(std::uint32_t w, std::uint32_t h) {
-  return w > 0 && h > 0 && w <= static_cast<std::uint32_t>(pixels::kMaxImageSide) &&
-         h <= static_cast<std::uint32_t>(pixels::kMaxImageSide) &&
-         static_cast<std::int64_t>(w) * h <= pixels::kMaxImagePixels;
-}
-
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* reason) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    setReason(reason, "cannot open " + path);
-    return false;
+struct File {
+  std::FILE* f;
+  explicit File(const std::string& path) : f(std::fopen(path.c_str(), "rb")) {}
+  ~File() {
+    if (f) std::fclose(f);
   }
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || static_cast<std::uintmax_t>(size) > kMaxFileBytes) {
-    setReason(reason, "the file " + path + " is empty or too large to be a picture");
-    return false;
-  }
-  out.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(out.data()), size)) {
-    setReason(reason, "cannot read " + path);
-    return false;
-  }
-  return true;
-}
-
-// --- PNG ---------------------------------------------------------------------------------
-
-struct PngInput {
-  const std::uint8_t* data;
-  size_t size, at;
-  char error[200];
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
 };
 
-void pngRead(png_structp png, png_bytep out, png_size_t n) {
-  auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
-  if (n > in->size - in->at) png_error(png, "the file ends inside the picture");
-  std::memcpy(out, in->data + in->at, n);
-  in->at += n;
+// Rows are appended through a small buffer, so the texture's bytes are written once (no zeroing
+// of a buffer about to be overwritten).
+struct Rows {
+  Texture& t;
+  std::vector<std::uint8_t> line;
+  explicit Rows(Texture& texture, int w, int h) : t(texture), line(static_cast<size_t>(w) * 4) {
+    t.width = w;
+    t.height = h;
+    t.rgba.clear();
+    t.rgba.reserve(line.size() * static_cast<size_t>(h));
+  }
+  void append() { t.rgba.insert(t.rgba.end(), line.begin(), line.end()); }
+  std::vector<std::uint8_t> narrow;  // a grey row as read (all of them when interlaced)
+  std::vector<png_bytep> pointers;   // the rows of an interlaced picture
+};
+
+// Grey (with opacity when `withAlpha`) to RGBA: the grey in red, green and blue.
+void widenGrey(const std::uint8_t* in, bool withAlpha, std::uint8_t* out, int n) {
+  int x = 0;
+#if PELLOMAR_PIXELS_X86
+  if (!withAlpha) {
+    // Sixteen pixels at a time: each grey byte spread over four, the fourth made opaque.
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 16 <= n; x += 16, in += 16, out += 64) {
+      const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+      const __m128i lo = _mm_unpacklo_epi8(g, g), hi = _mm_unpackhi_epi8(g, g);
+      const __m128i quads[4] = {_mm_unpacklo_epi16(lo, lo), _mm_unpackhi_epi16(lo, lo), _mm_unpacklo_epi16(hi, hi),
+                                _mm_unpackhi_epi16(hi, hi)};
+      for (int k = 0; k < 4; ++k)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * k), _mm_or_si128(quads[k], opaque));
+    }
+  }
+#endif
+  const int step = withAlpha ? 2 : 1;
+  for (; x < n; ++x, in += step, out += 4) {
+    out[0] = out[1] = out[2] = in[0];
+    out[3] = withAlpha ? in[1] : 0xFF;
+  }
 }
 
-void pngError(png_structp png, png_const_charp message) {
-  auto* in = static_cast<PngInput*>(png_get_error_ptr(png));
-  std::snprintf(in->error, sizeof in->error, "%s", message);
-  png_longjmp(png, 1);
+// Within the limits of image_header.hpp, checked before any pixel memory is taken.
+bool withinLimits(std::uint64_t w, std::uint64_t h) {
+  return w > 0 && h > 0 && w <= static_cast<std::uint64_t>(pixels::kMaxImageSide) &&
+         h <= static_cast<std::uint64_t>(pixels::kMaxImageSide) &&
+         w * h <= static_cast<std::uint64_t>(pixels::kMaxImagePixels);
 }
 
-void pngWarning(png_structp, png_const_charp) {}
+void quietPngWarning(png_structp, png_const_charp) {}
+[[noreturn]] void pngError(png_structp png, png_const_charp) { std::longjmp(png_jmpbuf(png), 1); }
 
-// Every C++ object lives outside the part a libpng error jumps out of, so none is skipped.
-DecodeResult decodePng(int& width, int& height, std::vector<std::uint8_t>& rgba, std::vector<png_bytep>& rows,
-                       PngInput& in) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, pngError, pngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
+bool decodePng(std::FILE* f, Texture& out) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, quietPngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    std::snprintf(in.error, sizeof in.error, "out of memory");
-    return DecodeResult::Failed;
+    return false;
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return DecodeResult::Failed;
-  }
-  png_set_read_fn(png, &in, pngRead);
-  png_read_info(png, info);
-  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (!withinLimits(w, h)) png_error(png, "the picture is larger than the limits");
-  const int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
-  const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-  // The same conversions SDL_image makes, ending in 8-bit RGBA.
-  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-  if (hasTrns) png_set_tRNS_to_alpha(png);
-  if (depth == 16) png_set_strip_16(png);
-  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-  if (!(type & PNG_COLOR_MASK_ALPHA) && !hasTrns) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-  const int passes = png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  const size_t rowBytes = static_cast<size_t>(w) * 4;
-  if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "the picture does not convert to RGBA");
-  if (passes == 1) {
-    // Row by row onto the end: each row is zeroed and written while it is in the cache.
-    rgba.reserve(rowBytes * h);
-    for (png_uint_32 y = 0; y < h; ++y) {
-      rgba.resize(rgba.size() + rowBytes);
-      png_read_row(png, rgba.data() + rowBytes * y, nullptr);
+  // What a jump back here (libpng's error) must still see is volatile; the row buffer is on the
+  // heap, so that no destructor is skipped.
+  Rows* volatile rows = nullptr;
+  volatile bool result = false;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colour = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colour, nullptr, nullptr, nullptr);
+    const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    // Eight-bit grey rows without a transparent level are widened here rather than by libpng's
+    // transforms, which take longer than the decoding (the jigsaw's masks are grey); every other
+    // kind goes through libpng's conversions to eight-bit RGBA, to the pixels SDL_image gives.
+    const bool grey = depth == 8 && !trns && (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA);
+    if (!withinLimits(w, h)) {
+      result = false;
+    } else {
+      const int channels = png_get_channels(png, info);
+      if (!grey) {
+        if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+        if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+        if (trns) png_set_tRNS_to_alpha(png);
+        if (depth == 16) png_set_strip_16(png);
+        if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+        if (!(colour & PNG_COLOR_MASK_ALPHA) && !trns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+      }
+      const int passes = png_set_interlace_handling(png);
+      png_read_update_info(png, info);
+      const size_t bytes = png_get_rowbytes(png, info);
+      if (bytes != static_cast<size_t>(w) * (grey ? static_cast<size_t>(channels) : 4)) {
+        result = false;
+      } else if (passes > 1) {
+        // An interlaced picture is read whole: each pass adds to every row.
+        rows = new Rows(out, static_cast<int>(w), static_cast<int>(h));
+        const size_t wide = static_cast<size_t>(w) * 4;
+        std::vector<std::uint8_t>& all = grey ? rows->narrow : out.rgba;
+        all.resize((grey ? bytes : wide) * h);
+        rows->pointers.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y) rows->pointers[y] = all.data() + (grey ? bytes : wide) * y;
+        png_read_image(png, rows->pointers.data());
+        if (grey) {
+          for (png_uint_32 y = 0; y < h; ++y) {
+            widenGrey(rows->pointers[y], channels == 2, rows->line.data(), static_cast<int>(w));
+            rows->append();
+          }
+        }
+        result = true;
+      } else {
+        rows = new Rows(out, static_cast<int>(w), static_cast<int>(h));
+        if (grey) rows->narrow.resize(bytes);
+        for (png_uint_32 y = 0; y < h; ++y) {
+          if (grey) {
+            png_read_row(png, rows->narrow.data(), nullptr);
+            widenGrey(rows->narrow.data(), channels == 2, rows->line.data(), static_cast<int>(w));
+          } else {
+            png_read_row(png, rows->line.data(), nullptr);
+          }
+          rows->append();
+        }
+        result = true;
+      }
     }
   } else {
-    rgba.resize(rowBytes * h);
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + rowBytes * y;
-    png_read_image(png, rows.data());
+    result = false;
   }
-  png_read_end(png, nullptr);
+  delete rows;
   png_destroy_read_struct(&png, &info, nullptr);
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return DecodeResult::Done;
+  if (!result) out.rgba.clear();
+  return result;
 }
 
-// --- JPEG --------------------------------------------------------------------------------
-
-struct JpegErrors {
+struct JpegError {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
-  char error[JMSG_LENGTH_MAX];
-  bool cutShort;
 };
 
-void jpegError(j_common_ptr cinfo) {
-  auto* e = reinterpret_cast<JpegErrors*>(cinfo->err);
-  cinfo->err->format_message(cinfo, e->error);
-  std::longjmp(e->jump, 1);
-}
+[[noreturn]] void jpegError(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
+void quietJpegMessage(j_common_ptr) {}
 
-// Warnings are let pass as SDL_image lets them, but for a file that ends inside the picture: the
-// decoder would fill the rest in grey.
-void jpegMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErrors*>(cinfo->err)->cutShort = true;
-}
-
-DecodeResult decodeJpeg(const std::vector<std::uint8_t>& file, int& width, int& height,
-                        std::vector<std::uint8_t>& rgba, jpeg_decompress_struct& cinfo, JpegErrors& errors) {
-  cinfo.err = jpeg_std_error(&errors.mgr);
-  errors.mgr.error_exit = jpegError;
-  errors.mgr.emit_message = jpegMessage;
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return DecodeResult::Failed;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  if (cinfo.jpeg_color_space != JCS_YCbCr && cinfo.jpeg_color_space != JCS_RGB &&
-      cinfo.jpeg_color_space != JCS_GRAYSCALE) {
-    jpeg_destroy_decompress(&cinfo);
-    return DecodeResult::NotHandled;
-  }
-  if (!withinLimits(cinfo.image_width, cinfo.image_height)) {
-    std::snprintf(errors.error, sizeof errors.error, "the picture is larger than the limits");
-    jpeg_destroy_decompress(&cinfo);
-    return DecodeResult::Failed;
-  }
-  cinfo.out_color_space = JCS_EXT_RGBA;
-  jpeg_start_decompress(&cinfo);
-  const size_t rowBytes = static_cast<size_t>(cinfo.output_width) * 4;
-  if (cinfo.output_components != 4) {
-    jpeg_destroy_decompress(&cinfo);
-    return DecodeResult::NotHandled;
-  }
-  rgba.reserve(rowBytes * cinfo.output_height);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    const size_t at = rgba.size();
-    rgba.resize(at + rowBytes);
-    JSAMPROW row = rgba.data() + at;
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1 || errors.cutShort) {
-      std::snprintf(errors.error, sizeof errors.error, "the file ends inside the picture");
-      jpeg_destroy_decompress(&cinfo);
-      return DecodeResult::Failed;
+bool decodeJpeg(std::FILE* f, Texture& out) {
+  jpeg_decompress_struct cinfo{};
+  JpegError err{};
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpegError;
+  err.mgr.output_message = quietJpegMessage;
+  Rows* volatile rows = nullptr;
+  volatile bool result = false;
+  if (setjmp(err.jump) == 0) {
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, f);
+    jpeg_read_header(&cinfo, TRUE);
+    // Colour pictures; grey and four-component ones are left to the general loader.
+    if (cinfo.num_components != 3 || cinfo.jpeg_color_space != JCS_YCbCr ||
+        !withinLimits(cinfo.image_width, cinfo.image_height)) {
+      result = false;
+    } else {
+      cinfo.out_color_space = JCS_EXT_RGBA;
+      jpeg_start_decompress(&cinfo);
+      if (cinfo.output_components != 4 || cinfo.output_width == 0 || cinfo.output_height == 0) {
+        result = false;
+      } else {
+        rows = new Rows(out, static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+        while (cinfo.output_scanline < cinfo.output_height) {
+          JSAMPROW row = rows->line.data();
+          if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
+          rows->append();
+        }
+        // A damaged stream only warns (a file cut short ends in grey): left to the general
+        // loader, which shows what it always showed.
+        result = out.rgba.size() == rows->line.size() * cinfo.output_height && err.mgr.num_warnings == 0;
+        if (result) jpeg_finish_decompress(&cinfo);
+      }
     }
+  } else {
+    result = false;
   }
-  jpeg_finish_decompress(&cinfo);
-  if (errors.cutShort) {
-    std::snprintf(errors.error, sizeof errors.error, "the file ends inside the picture");
-    jpeg_destroy_decompress(&cinfo);
-    return DecodeResult::Failed;
-  }
-  width = static_cast<int>(cinfo.output_width);
-  height = static_cast<int>(cinfo.output_height);
+  delete rows;
   jpeg_destroy_decompress(&cinfo);
-  return DecodeResult::Done;
+  if (!result) out.rgba.clear();
+  return result;
 }
 
 }  // namespace
 
-DecodeResult decodeImageFile(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
-                             std::string* reason) {
-  rgba.clear();
-  width = height = 0;
-  std::vector<std::uint8_t> file;
-  if (!readFile(path, file, reason)) return DecodeResult::Failed;
-  static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  DecodeResult result = DecodeResult::NotHandled;
-  std::string error;
-  if (file.size() >= 8 && std::memcmp(file.data(), kPng, 8) == 0) {
-    std::vector<png_bytep> rows;
-    PngInput in{file.data(), file.size(), 0, {}};
-    result = decodePng(width, height, rgba, rows, in);
-    error = in.error;
-  } else if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) {
-    jpeg_decompress_struct cinfo{};
-    JpegErrors errors{};
-    result = decodeJpeg(file, width, height, rgba, cinfo, errors);
-    error = errors.error;
+bool decodeImageFile(const std::string& path, Texture& out) {
+  File file(path);
+  if (!file.f) return false;
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  unsigned char head[8] = {};
+  const size_t got = std::fread(head, 1, sizeof head, file.f);
+  if (got == sizeof head && std::memcmp(head, kPng, sizeof kPng) == 0) return decodePng(file.f, out);
+  if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
+    std::rewind(file.f);
+    return decodeJpeg(file.f, out);
   }
-  if (result != DecodeResult::Done) {
-    rgba.clear();
-    rgba.shrink_to_fit();
-    width = height = 0;
-  }
-  if (result == DecodeResult::Failed) setReason(reason, "cannot decode " + path + ": " + error);
-  return result;
+  return false;
 }
 
 }  // namespace platform

@@ -1,21 +1,15 @@
 #pragma once
-// PNG and JPEG files decoded straight into a texture's straight-alpha RGBA rows, with no surface
-// in between to allocate, convert and copy: a start decodes several large pictures.
-#include <cstdint>
+// Decodes the common kinds of PNG (eight-bit grey or colour, with or without opacity) and colour
+// JPEG files straight into a texture's pixels, with the pixels SDL_image gives them: one pass,
+// no intermediate surface. Anything else is left to the general loader.
 #include <string>
-#include <vector>
+
+#include "platform/display/texture.hpp"
 
 namespace platform {
 
-enum class DecodeResult {
-  Done,        // `rgba` holds width x height pixels
-  Failed,      // the file is damaged, unreadable or beyond the limits; `reason` says why
-  NotHandled,  // a kind of picture these decoders leave to SDL_image (CMYK JPEG, ...)
-};
-
-// Decodes the PNG or JPEG file at `path` (sniffed from its first bytes). Sides and pixel count
-// are held to the limits of pixels/image_header.hpp. On anything but Done, `rgba` is empty.
-DecodeResult decodeImageFile(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
-                             std::string* reason = nullptr);
+// True when `path` was decoded into `out` (straight-alpha RGBA); false (out left empty) when the
+// file is of another kind or cannot be read, for the general loader to try and explain.
+bool decodeImageFile(const std::string& path, Texture& out);
 
 }  // namespace platform

@@ -58,18 +58,15 @@ bool Texture::opaque() const {
 }
 
 TexturePtr loadTextureFile(const std::string& path, std::string* reason) {
+  // The common kinds go straight into the texture (their size checked before decoding); the
+  // rest, and every file refused, after the header check, through SDL_image.
+  if (auto direct = std::make_shared<Texture>(); decodeImageFile(path, *direct)) {
+    direct->source = path;
+    return direct;
+  }
   if (std::string problem = pixels::imageFileProblem(path); !problem.empty()) {
     if (reason) *reason = problem;
     return nullptr;
-  }
-  {
-    auto t = std::make_shared<Texture>();
-    const DecodeResult decoded = decodeImageFile(path, t->width, t->height, t->rgba, reason);
-    if (decoded == DecodeResult::Failed) return nullptr;
-    if (decoded == DecodeResult::Done) {
-      t->source = path;
-      return t;
-    }
   }
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s && reason) *reason = SDL_GetError();
