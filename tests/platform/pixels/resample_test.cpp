@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "fixture.hpp"
@@ -121,24 +122,27 @@ TEST(TransformInto, EveryKernelDrawsTheSamePixelsAndHiddenOnesMayBeLeftOut) {
   for (int y = 10; y < 25; ++y)
     for (int x = 3; x < 30; ++x) depth[y * 41 + x] = 6;
   const Occlusion hidden{depth.data(), 41, 5};
+  const Rect clip{2, 1, 38, 35};
   for (Store store : {Store::Over, Store::Add})
     for (const PixelMap& map : maps)
       for (const Modulate& m : tints) {
         Bitmap want = ground;
-        transformInto(viewOf(want), src, map, want.bounds(), store, m, TransformKernel::Scalar);
+        transformInto(viewOf(want), src, map, clip, store, m, TransformKernel::Scalar);
         ASSERT_NE(want, ground);
         for (TransformKernel k : kernels) {
           if (!transformKernelAvailable(k)) continue;
           Bitmap got = ground, partly = ground;
-          transformInto(viewOf(got), src, map, {2, 1, 38, 35}, store, m, k);
-          transformInto(viewOf(partly), src, map, {2, 1, 38, 35}, store, m, k, &hidden);
+          transformInto(viewOf(got), src, map, clip, store, m, k);
+          transformInto(viewOf(partly), src, map, clip, store, m, k, &hidden);
+          const std::string what = "kernel " + std::to_string(static_cast<int>(k)) + ", store " +
+                                   std::to_string(static_cast<int>(store)) + ", map " + std::to_string(&map - maps) +
+                                   ", tint " + std::to_string(&m - tints);
+          ASSERT_EQ(got, want) << what;
           for (int y = 0; y < 37; ++y)
             for (int x = 0; x < 41; ++x) {
-              const bool clipped = x < 2 || y < 1 || x >= 40 || y >= 36;
-              const Rgba expected = clipped ? ground.pixel(x, y) : want.pixel(x, y);
-              ASSERT_EQ(got.pixel(x, y), expected) << "kernel " << int(k) << " at " << x << "," << y;
-              if (depth[y * 41 + x] == 5) ASSERT_EQ(partly.pixel(x, y), expected) << "kernel " << int(k);
-              else ASSERT_TRUE(partly.pixel(x, y) == expected || partly.pixel(x, y) == ground.pixel(x, y));
+              const Rgba p = partly.pixel(x, y);
+              if (depth[y * 41 + x] == 5) ASSERT_EQ(p, want.pixel(x, y)) << what << " at " << x << "," << y;
+              else ASSERT_TRUE(p == want.pixel(x, y) || p == ground.pixel(x, y)) << what << " at " << x << "," << y;
             }
         }
       }
