@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/display/container.hpp"
+#include "platform/display/image.hpp"
+#include "platform/display/pixel_bridge.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
 #include "platform/render/renderer.hpp"
@@ -161,4 +169,86 @@ TEST_F(RenderTest, HighResolutionVariantIsChosenOnDenseScreens) {
   rt.display().configure(750, 1334);  // 1 pixel per unit
   img = rt.display().newImage(nullptr, "pic.png", Folder::Documents);
   EXPECT_EQ(img->texture()->width, 10);
+}
+
+// A masked frame of a larger picture is read straight from the picture: the same pixels as the
+// frame cut out and then masked, transparent where the frame reaches past the picture, and with
+// a fill effect the effect comes first.
+TEST(Image, MaskedFrameShowsThePictureUnderItsMask) {
+  installPixelProcessors();
+  auto picture = std::make_shared<Texture>(8, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) {
+      auto* p = picture->pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 30), p[1] = static_cast<uint8_t>(y * 40), p[2] = 9, p[3] = 255;
+    }
+  auto maskPicture = std::make_shared<Texture>(4, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      auto* p = maskPicture->pixel(x, y);
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(x * 60 - y * 20 + 40), p[3] = 255;
+    }
+  const auto level = [&](int x, int y) { return maskPicture->pixel(x, y)[0]; };
+  auto masked = [&](PixelRect frame, std::optional<FillEffect> effect = std::nullopt) {
+    Image img(picture, 4, 3, frame);
+    img.mask = std::make_shared<Mask>(Mask{maskPicture, "mask.png"});
+    img.fillEffect = std::move(effect);
+    return img.drawnTexture();
+  };
+  auto inside = masked({2, 1, 4, 3});
+  ASSERT_TRUE(inside && inside != picture);
+  ASSERT_EQ(inside->width, 4);
+  ASSERT_EQ(inside->height, 3);
+  auto past = masked({6, 4, 4, 3});
+  auto inverted = masked({2, 1, 4, 3}, FillEffect{"filter.invert"});
+  ASSERT_TRUE(past && inverted);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const uint8_t* p = inside->pixel(x, y);
+      const uint8_t* s = picture->pixel(2 + x, 1 + y);
+      EXPECT_EQ(p[0], s[0]);
+      EXPECT_EQ(p[1], s[1]);
+      EXPECT_EQ(p[3], level(x, y)) << x << "," << y;
+      const bool onPicture = 6 + x < 8 && 4 + y < 6;
+      EXPECT_EQ(past->pixel(x, y)[3], onPicture ? level(x, y) : 0) << x << "," << y;
+      if (onPicture) EXPECT_EQ(past->pixel(x, y)[0], picture->pixel(6 + x, 4 + y)[0]);
+      EXPECT_EQ(inverted->pixel(x, y)[0], 255 - s[0]);
+      EXPECT_EQ(inverted->pixel(x, y)[3], level(x, y));
+    }
+}
+
+// Pictures with a palette (grey masks, palettes with opacity) load to the colours SDL's own
+// conversion gives them.
+TEST(Texture, PalettePicturesLoadAsSdlConvertsThem) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pellomar_palette_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 8, SDL_PIXELFORMAT_INDEX8);
+  ASSERT_TRUE(indexed);
+  SDL_Color colours[4] = {{10, 20, 30, 255}, {200, 100, 0, 128}, {0, 0, 0, 0}, {255, 255, 255, 255}};
+  SDL_SetPaletteColors(indexed->format->palette, colours, 0, 4);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) static_cast<Uint8*>(indexed->pixels)[y * indexed->pitch + x] = static_cast<Uint8>((x + y) % 4);
+  const std::string palettePng = (dir / "palette.png").string();
+  ASSERT_EQ(IMG_SavePNG(indexed, palettePng.c_str()), 0);
+  SDL_FreeSurface(indexed);
+  for (const std::string& file :
+       {palettePng, std::string(PELLOMAR_RESOURCE_DIR) + "/engines/jigsaw_puzzle_engine/jigsaw/100/1.png"}) {
+    SDL_Surface* decoded = IMG_Load(file.c_str());
+    ASSERT_TRUE(decoded) << file;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(decoded);
+    ASSERT_TRUE(converted);
+    TexturePtr t = loadTextureFile(file);
+    ASSERT_TRUE(t) << file;
+    ASSERT_EQ(t->width, converted->w);
+    ASSERT_EQ(t->height, converted->h);
+    for (int y = 0; y < t->height; ++y)
+      ASSERT_EQ(std::memcmp(t->pixel(0, y), static_cast<const Uint8*>(converted->pixels) + y * converted->pitch,
+                            static_cast<size_t>(t->width) * 4),
+                0)
+          << file << " row " << y;
+    SDL_FreeSurface(converted);
+  }
+  fs::remove_all(dir);
 }

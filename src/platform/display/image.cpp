@@ -1,6 +1,7 @@
 #include "platform/display/image.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -44,24 +45,31 @@ TexturePtr Image::drawnTexture() {
                    std::to_string(maskScaleY) + "," + std::to_string(width()) + "x" + std::to_string(height());
   if (processed_ && key == processedKey_) return processed_;
   TexturePtr out = tex_;
-  // Effects work on the drawn frame only.
+  PixelRect part{0, 0, tex_->width, tex_->height};
   if (!frame_.empty() && (frame_.w != tex_->width || frame_.h != tex_->height)) {
-    auto cut = std::make_shared<Texture>(frame_.w, frame_.h);
-    for (int y = 0; y < frame_.h; ++y)
-      for (int x = 0; x < frame_.w; ++x) {
-        int sx = frame_.x + x, sy = frame_.y + y;
-        if (sx < 0 || sy < 0 || sx >= tex_->width || sy >= tex_->height) continue;
-        auto* s = tex_->pixel(sx, sy);
-        auto* d = cut->pixel(x, y);
-        d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; d[3] = s[3];
-      }
-    out = cut;
+    const bool inside = frame_.x >= 0 && frame_.y >= 0 && frame_.x + frame_.w <= tex_->width &&
+                        frame_.y + frame_.h <= tex_->height;
+    // A mask reads its frame straight from the whole picture; an effect works on a copy of the
+    // frame, as does a frame reaching past the picture (transparent there).
+    if (fillEffect || !inside) {
+      auto cut = std::make_shared<Texture>(frame_.w, frame_.h);
+      const int x0 = std::max(frame_.x, 0), x1 = std::min(frame_.x + frame_.w, tex_->width);
+      if (x1 > x0)
+        for (int y = std::max(frame_.y, 0); y < std::min(frame_.y + frame_.h, tex_->height); ++y)
+          std::memcpy(cut->pixel(x0 - frame_.x, y - frame_.y), tex_->pixel(x0, y), static_cast<size_t>(x1 - x0) * 4);
+      cut->source = tex_->source;
+      out = cut;
+    } else {
+      part = frame_;
+    }
   }
   if (fillEffect && effectProcessor()) {
     if (auto r = effectProcessor()(*out, *fillEffect)) out = r;
   }
   if (mask && mask->texture && maskProcessor()) {
-    if (auto r = maskProcessor()(*out, width(), height(), *mask, maskX, maskY, maskScaleX, maskScaleY)) out = r;
+    if (auto r = maskProcessor()(*out, out == tex_ ? part : PixelRect{0, 0, out->width, out->height}, width(),
+                                 height(), *mask, maskX, maskY, maskScaleX, maskScaleY))
+      out = r;
   }
   processed_ = out;
   processedKey_ = key;

@@ -52,9 +52,11 @@ using FillEffectProcessor = std::function<TexturePtr(const Texture& in, const Fi
 void setFillEffectProcessor(FillEffectProcessor fn);
 // The installed processor's answer for a texture; nullptr when none is installed or it refuses.
 TexturePtr applyFillEffect(const Texture& in, const FillEffect& effect);
-// Applies a mask (luminance) to a texture drawn at a size, with the object's mask placement.
-using MaskProcessor = std::function<TexturePtr(const Texture& in, float w, float h, const Mask& mask,
-                                               float maskX, float maskY, float maskScaleX, float maskScaleY)>;
+// Applies a mask (luminance) to the part `frame` (inside the texture) of a texture drawn at a
+// size, with the object's mask placement; the answer is a texture of the frame's size.
+using MaskProcessor = std::function<TexturePtr(const Texture& in, const PixelRect& frame, float w, float h,
+                                               const Mask& mask, float maskX, float maskY, float maskScaleX,
+                                               float maskScaleY)>;
 void setMaskProcessor(MaskProcessor fn);
 
 }  // namespace platform

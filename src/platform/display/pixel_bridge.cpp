@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "platform/display/image.hpp"
+#include "platform/pixels/colour_filters.hpp"
 #include "platform/pixels/effects.hpp"
 #include "platform/pixels/mask.hpp"
 #include "platform/pixels/row_copy.hpp"
+#include "platform/pixels/view.hpp"
 
 namespace platform {
 
@@ -33,22 +35,46 @@ void copyRect(const pixels::Bitmap& from, Texture& to, const pixels::Rect& r) {
   to.touch({x0, y0, x1 - x0, y1 - y0});
 }
 
+namespace {
+
+bool complete(const Texture& t) { return t.rgba.size() >= static_cast<size_t>(t.width) * t.height * 4; }
+pixels::ConstView constView(const Texture& t) {
+  return {t.rgba.data(), t.width, t.height, static_cast<size_t>(t.width) * 4};
+}
+
+}  // namespace
+
 void installPixelProcessors() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   setFillEffectProcessor([](const Texture& in, const FillEffect& e) -> TexturePtr {
     std::string name = e.name.rfind("filter.", 0) == 0 ? e.name.substr(7) : e.name;
+    // The jigsaw's board picture: straight from the texture into the grey one, in one pass.
+    if (name == "grayscale" && (e.params.is_null() || (e.params.is_object() && e.params.empty())) && complete(in)) {
+      auto out = std::make_shared<Texture>(in.width, in.height);
+      pixels::grayscaleInto(constView(in), {out->rgba.data(), out->width, out->height, static_cast<size_t>(out->width) * 4});
+      out->source = in.source;
+      return out;
+    }
     std::string error;
     auto out = pixels::apply(name, e.params, toBitmap(in), &error);
     if (!out) return nullptr;
     return toTexture(*out, in.source);
   });
-  setMaskProcessor([](const Texture& in, float w, float h, const Mask& m, float mx, float my, float msx,
-                      float msy) -> TexturePtr {
-    auto mask = pixels::Mask::fromBitmap(toBitmap(*m.texture));
-    auto out = pixels::applyMask(toBitmap(in), mask, pixels::MaskPlacement{mx, my, msx, msy}, w, h);
-    return toTexture(out, in.source);
+  setMaskProcessor([](const Texture& in, const PixelRect& frame, float w, float h, const Mask& m, float mx, float my,
+                      float msx, float msy) -> TexturePtr {
+    if (!m.texture || frame.empty() || frame.x < 0 || frame.y < 0 || frame.x + frame.w > in.width ||
+        frame.y + frame.h > in.height || !complete(in))
+      return nullptr;
+    // A mask whose pixels are missing hides everything, as an empty one does.
+    const auto mask = complete(*m.texture) ? pixels::Mask::fromView(constView(*m.texture)) : pixels::Mask();
+    auto out = std::make_shared<Texture>(frame.w, frame.h);
+    pixels::applyMaskInto(constView(in).sub({frame.x, frame.y, frame.w, frame.h}), mask,
+                          pixels::MaskPlacement{mx, my, msx, msy}, w, h,
+                          {out->rgba.data(), out->width, out->height, static_cast<size_t>(out->width) * 4});
+    out->source = in.source;
+    return out;
   });
 }
 

@@ -52,8 +52,10 @@ TexturePtr loadTextureFile(const std::string& path, std::string* reason) {
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s && reason) *reason = SDL_GetError();
   if (!s) return nullptr;
-  // Palettes and colour keys take SDL's full conversion; other formats convert in one pass below.
-  if (SDL_ISPIXELFORMAT_INDEXED(s->format->format) || SDL_HasColorKey(s)) {
+  // Colour keys and palettes of fewer than 8 bits take SDL's full conversion; other formats
+  // convert in one pass below.
+  const bool palette8 = s->format->format == SDL_PIXELFORMAT_INDEX8 && s->format->palette && !SDL_HasColorKey(s);
+  if (!palette8 && (SDL_ISPIXELFORMAT_INDEXED(s->format->format) || SDL_HasColorKey(s))) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(s);
     if (!c) return nullptr;
@@ -67,7 +69,24 @@ TexturePtr loadTextureFile(const std::string& path, std::string* reason) {
   // extra pass over them (a converted copy, zeroing) costs as much as the copy itself.
   bool ok = true;
   SDL_LockSurface(s);
-  if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
+  if (palette8) {
+    // Grey pictures (the jigsaw's masks) decode to a palette: looked up straight into the texture.
+    std::uint8_t colours[256][4] = {};
+    const SDL_Palette& pal = *s->format->palette;
+    for (int i = 0; i < 256; ++i) {
+      const SDL_Color c = i < pal.ncolors ? pal.colors[i] : SDL_Color{0, 0, 0, 255};
+      colours[i][0] = c.r, colours[i][1] = c.g, colours[i][2] = c.b, colours[i][3] = c.a;
+    }
+    // Row by row through a small buffer and appended, so the texture's bytes are written once.
+    std::vector<std::uint8_t> line(row);
+    t->rgba.reserve(row * s->h);
+    for (int y = 0; y < s->h; ++y) {
+      const auto* p = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+      std::uint8_t* d = line.data();
+      for (int x = 0; x < s->w; ++x, d += 4) std::memcpy(d, colours[p[x]], 4);
+      t->rgba.insert(t->rgba.end(), line.begin(), line.end());
+    }
+  } else if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
     t->rgba.reserve(row * s->h);
     for (int y = 0; y < s->h; ++y) {
       auto* p = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/pixels/blend.hpp"
+#include "platform/pixels/cpu.hpp"
 #include "platform/pixels/sampling.hpp"
 
 namespace platform::pixels {
@@ -34,12 +35,44 @@ float smoothstep(float e0, float e1, float x) {
 
 }  // namespace
 
+void grayscaleInto(const ConstView& in, const View& out) {
+  if (in.empty() || out.width != in.width || out.height != in.height) return;
+  for (int y = 0; y < in.height; ++y) {
+    const uint8_t* s = in.row(y);
+    uint8_t* d = out.row(y);
+    int x = 0;
+#if PELLOMAR_PIXELS_X86
+    // Four pixels at a time in 32-bit lanes; the weighted sum stays below 2^16.
+    const __m128i byte = _mm_set1_epi32(0xFF), half = _mm_set1_epi32(128);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i kr = _mm_set1_epi32(77), kg = _mm_set1_epi32(150), kb = _mm_set1_epi32(29);
+    for (; x + 4 <= in.width; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * static_cast<size_t>(x)));
+      const __m128i r = _mm_and_si128(v, byte), g = _mm_and_si128(_mm_srli_epi32(v, 8), byte);
+      const __m128i b = _mm_and_si128(_mm_srli_epi32(v, 16), byte);
+      const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(r, kr), _mm_mullo_epi16(g, kg)),
+                                        _mm_add_epi16(_mm_mullo_epi16(b, kb), half));
+      const __m128i grey = _mm_srli_epi32(sum, 8);
+      const __m128i rgb = _mm_or_si128(_mm_or_si128(grey, _mm_slli_epi32(grey, 8)), _mm_slli_epi32(grey, 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * static_cast<size_t>(x)),
+                       _mm_or_si128(rgb, _mm_and_si128(v, alpha)));
+    }
+#endif
+    for (; x < in.width; ++x) {
+      const uint8_t* p = s + 4 * static_cast<size_t>(x);
+      uint8_t* q = d + 4 * static_cast<size_t>(x);
+      const auto grey = static_cast<uint8_t>(luminance(p));
+      const uint8_t a = p[3];
+      q[0] = q[1] = q[2] = grey;
+      q[3] = a;
+    }
+  }
+}
+
 Bitmap grayscale(const Bitmap& in) {
-  return perPixel(in, [](uint8_t* d, const uint8_t* s) {
-    const auto y = static_cast<uint8_t>(luminance(s));
-    d[0] = d[1] = d[2] = y;
-    d[3] = s[3];
-  });
+  Bitmap out(in.width(), in.height());
+  grayscaleInto(viewOf(in), viewOf(out));
+  return out;
 }
 
 Bitmap invert(const Bitmap& in) {

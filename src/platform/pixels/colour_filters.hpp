@@ -5,11 +5,14 @@
 #include <string>
 
 #include "platform/pixels/bitmap.hpp"
+#include "platform/pixels/view.hpp"
 
 namespace platform::pixels {
 
 // Grey by luminance (0.30 red, 0.59 green, 0.11 blue): equal red, green and blue.
 Bitmap grayscale(const Bitmap& in);
+// The same from pixels held elsewhere into `out`, which has the size of `in`.
+void grayscaleInto(const ConstView& in, const View& out);
 
 // 255 minus each colour component.
 Bitmap invert(const Bitmap& in);

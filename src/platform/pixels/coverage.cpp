@@ -16,19 +16,30 @@ Rect largestOpaqueRect(const ConstView& v) {
   for (int y = 0; y < v.height; ++y) {
     const uint8_t* row = v.row(y);
     for (int x = 0; x < v.width; ++x) height[x] = row[4 * x + 3] == 255 ? height[x] + 1 : 0;
-    stack.clear();
-    for (int x = 0; x <= v.width; ++x) {
-      while (!stack.empty() && height[stack.back()] >= height[x]) {
-        const int h = height[stack.back()];
-        stack.pop_back();
-        const int left = stack.empty() ? 0 : stack.back() + 1;
-        const long area = static_cast<long>(h) * (x - left);
-        if (area > bestArea) {
-          bestArea = area;
-          best = {left, y - h + 1, x - left, h};
-        }
+    // Each run of columns between empty ones on its own: an empty column empties the stack, so
+    // a mostly transparent picture (an outline) costs little more than reading it.
+    for (int start = 0; start < v.width;) {
+      if (height[start] == 0) {
+        ++start;
+        continue;
       }
-      stack.push_back(x);
+      int end = start;
+      while (height[end] != 0) ++end;  // height[width] stays 0
+      stack.clear();
+      for (int x = start; x <= end; ++x) {
+        while (!stack.empty() && height[stack.back()] >= height[x]) {
+          const int h = height[stack.back()];
+          stack.pop_back();
+          const int left = stack.empty() ? start : stack.back() + 1;
+          const long area = static_cast<long>(h) * (x - left);
+          if (area > bestArea) {
+            bestArea = area;
+            best = {left, y - h + 1, x - left, h};
+          }
+        }
+        stack.push_back(x);
+      }
+      start = end + 1;
     }
   }
   return best;

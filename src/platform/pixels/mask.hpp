@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pixels/bitmap.hpp"
+#include "platform/pixels/view.hpp"
 
 namespace platform::pixels {
 
@@ -15,6 +16,7 @@ class Mask {
   Mask() = default;
   // Brightness (luminance) times opacity of each pixel of `image`.
   static Mask fromBitmap(const Bitmap& image);
+  static Mask fromView(const ConstView& image);
   // Reads a PNG or JPEG mask file; no value (and `reason`, when given) as loadBitmap().
   static std::optional<Mask> load(const std::string& path, std::string* reason = nullptr);
 
@@ -22,6 +24,8 @@ class Mask {
   int height() const { return height_; }
   // The mask's level (0 hides, 255 shows) at a pixel; 0 outside the mask.
   uint8_t level(int x, int y) const;
+  // The levels of row y, width() of them; nullptr outside the mask.
+  const uint8_t* row(int y) const;
 
  private:
   int width_ = 0, height_ = 0;
@@ -40,5 +44,9 @@ struct MaskPlacement {
 // sampled bilinearly; a zero or non-finite placement hides everything.
 Bitmap applyMask(const Bitmap& target, const Mask& mask, const MaskPlacement& placement = {},
                  float objectWidth = 0.0f, float objectHeight = 0.0f);
+// The same in one pass from pixels held elsewhere into `out`, which has the target's size (and
+// may be the target itself).
+void applyMaskInto(const ConstView& target, const Mask& mask, const MaskPlacement& placement, float objectWidth,
+                   float objectHeight, const View& out);
 
 }  // namespace platform::pixels

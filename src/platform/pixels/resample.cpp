@@ -164,7 +164,26 @@ PaddedPremul::PaddedPremul(const ConstView& src, const Rect& from, Edge edge) {
   for (int y = 0; y < part.h; ++y) {
     const uint8_t* s = src.row(part.y + y) + 4 * static_cast<size_t>(part.x);
     uint8_t* d = padded_.row(y + 1) + 4;
-    for (int x = 0; x < part.w; ++x, s += 4, d += 4) {
+    int x = 0;
+#if PELLOMAR_PIXELS_X86
+    // Two pixels at a time in 16-bit lanes: mul255 of each colour by its opacity, which leaves
+    // an opaque pixel as it is and a transparent one all zero, as below.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), m257 = _mm_set1_epi16(257);
+    const __m128i keepAlpha = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    for (; x + 4 <= part.w; x += 4, s += 16, d += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      __m128i out[2];
+      for (int k = 0; k < 2; ++k) {
+        const __m128i c = k == 0 ? _mm_unpacklo_epi8(v, zero) : _mm_unpackhi_epi8(v, zero);
+        // Each pixel's opacity in all four of its lanes.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
+        const __m128i p = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(c, a), half), m257);
+        out[k] = _mm_or_si128(_mm_andnot_si128(keepAlpha, p), _mm_and_si128(keepAlpha, c));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(out[0], out[1]));
+    }
+#endif
+    for (; x < part.w; ++x, s += 4, d += 4) {
       const uint32_t a = s[3];
       if (a == 255) {
         std::memcpy(d, s, 4);

@@ -449,6 +449,9 @@ void SoftwareFrame::drawTexture(const TexturePtr& tex, const PixelRect& src, con
   if (quadIsAxisAligned(c)) {
     const int x0 = snap(c[0].x), y0 = snap(c[0].y), w = snap(c[1].x - c[0].x), h = snap(c[3].y - c[0].y);
     if (w <= 0 || h <= 0) return;
+    // Wholly clipped away (a piece scrolled out of its bar): neither its opaque core nor its
+    // prepared pixels are needed.
+    if (pixels::Rect{x0, y0, w, h}.intersected(clip).intersected(target_.bounds()).empty()) return;
     const pixels::Rect cover = covering ? opaqueUpright(tex, s, x0, y0, w, h).intersected(clip) : pixels::Rect{};
     if (w == s.w && h == s.h) {
       queueCompose(tex, viewOf(*tex).sub({s.x, s.y, s.w, s.h}), x0, y0, clip, opaque ? pixels::Blend::Copy : blend,

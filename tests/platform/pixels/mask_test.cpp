@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pixels/blend.hpp"
 #include "platform/pixels/fixture.hpp"
+#include "platform/pixels/view.hpp"
 
 namespace {
 
@@ -58,6 +60,71 @@ TEST(Mask, OffsetAndScaleMoveAndStretchTheMask) {
   const Bitmap fine = applyMask(Bitmap(8, 8, {0, 0, 255, 255}), mask, {}, 4, 4);
   EXPECT_EQ(fine.pixel(1, 1).a, 255);
   EXPECT_EQ(fine.pixel(6, 6).a, 0);
+}
+
+// Every opacity against every level: the result is the rounded product, colour untouched, in
+// the vector lanes and in the tail of a row alike (257 pixels wide).
+TEST(Mask, EveryOpacityTimesEveryLevelRoundsAsOneProduct) {
+  Bitmap target(257, 256), maskPicture(257, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 257; ++x) {
+      const auto a = static_cast<uint8_t>(x % 256), l = static_cast<uint8_t>(y);
+      target.setPixel(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7, a});
+      maskPicture.setPixel(x, y, {l, l, l, 255});
+    }
+  const Bitmap out = applyMask(target, Mask::fromBitmap(maskPicture));
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 257; ++x) {
+      const Rgba in = target.pixel(x, y), o = out.pixel(x, y);
+      ASSERT_EQ(o, (Rgba{in.r, in.g, in.b, static_cast<uint8_t>(mul255(in.a, static_cast<uint32_t>(y)))}))
+          << x << "," << y;
+    }
+}
+
+TEST(Mask, LevelIsLuminanceTimesOpacityForAnyColour) {
+  Bitmap picture(37, 23);
+  uint32_t seed = 12345;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      seed = seed * 1103515245u + 12345u;
+      picture.setPixel(x, y, {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
+                              static_cast<uint8_t>(seed >> 8), static_cast<uint8_t>(seed >> 3)});
+    }
+  picture.setPixel(0, 0, {255, 255, 255, 255});
+  const Mask mask = Mask::fromBitmap(picture);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const Rgba p = picture.pixel(x, y);
+      const uint32_t luminance = (77u * p.r + 150u * p.g + 29u * p.b + 128u) >> 8;
+      ASSERT_EQ(mask.level(x, y), mul255(luminance, p.a)) << x << "," << y;
+    }
+  EXPECT_EQ(mask.level(0, 0), 255);
+}
+
+// A mask laid texel for pixel, moved by whole pixels (partly off the picture) or by half a
+// pixel down (each pixel between two mask rows), and the picture masked in place.
+TEST(Mask, ShiftedMasksReadTheTexelsUnderEachPixel) {
+  Bitmap target(9, 7), maskPicture(9, 7);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) {
+      target.setPixel(x, y, {1, 2, 3, static_cast<uint8_t>(200 + x)});
+      const auto l = static_cast<uint8_t>(x * 28 + y * 5);
+      maskPicture.setPixel(x, y, {l, l, l, 255});
+    }
+  const Mask mask = Mask::fromBitmap(maskPicture);
+  auto level = [&](int x, int y) { return static_cast<uint32_t>(mask.level(x, y)); };
+  const Bitmap moved = applyMask(target, mask, {3, -2, 1, 1});
+  const Bitmap half = applyMask(target, mask, {0, 0.5f, 1, 1});
+  Bitmap inPlace = target;
+  applyMaskInto(viewOf(inPlace), mask, {3, -2, 1, 1}, 0, 0, viewOf(inPlace));
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) {
+      const uint32_t a = target.pixel(x, y).a;
+      EXPECT_EQ(moved.pixel(x, y).a, mul255(a, level(x - 3, y + 2))) << x << "," << y;
+      EXPECT_EQ(inPlace.pixel(x, y), moved.pixel(x, y)) << x << "," << y;
+      const uint32_t between = (level(x, y - 1) * 128 + level(x, y) * 128 + 128) >> 8;
+      EXPECT_EQ(half.pixel(x, y).a, mul255(a, between)) << x << "," << y;
+    }
 }
 
 TEST(Mask, DegeneratePlacementHidesEverything) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.hpp"
+#include "platform/pixels/blend.hpp"
 
 using namespace platform::pixels;
 using pixels_test::channelDistance;
@@ -42,6 +43,24 @@ TEST(ScaleInto, ShrinkingFarSkipsNoPixel) {
     scaleInto(viewOf(big), big.bounds(), viewOf(small));
     EXPECT_GT(small.pixel(x / 8, y / 8).r, 0) << x << "," << y;
   }
+}
+
+// Every colour at every opacity premultiplies as mul255 does, opacity kept, in the vector lanes
+// and the tail of a row alike (259 pixels wide); a part starts where it says.
+TEST(PaddedPremul, PremultipliesEveryColourAtEveryOpacity) {
+  Bitmap picture(259, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 259; ++x)
+      picture.setPixel(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(255 - x), static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y)});
+  const PaddedPremul whole(viewOf(picture), picture.bounds());
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 259; ++x) {
+      const Rgba s = picture.pixel(x, y), p = whole.padded().pixel(x + 1, y + 1);
+      const auto pm = [&](uint8_t c) { return static_cast<uint8_t>(mul255(c, s.a)); };
+      ASSERT_EQ(p, (Rgba{pm(s.r), pm(s.g), pm(s.b), s.a})) << x << "," << y;
+    }
+  const PaddedPremul part(viewOf(picture), {3, 250, 9, 2});
+  EXPECT_EQ(part.padded().pixel(1, 1), (Rgba{3, static_cast<uint8_t>(mul255(252, 250)), static_cast<uint8_t>(mul255(21, 250)), 250}));
 }
 
 TEST(TransformInto, MapsWholePixelsExactlyAndFadesTheEdgeOverOnePixel) {
