@@ -2,14 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/display/container.hpp"
 #include "platform/display/image.hpp"
+#include "platform/display/image_decode.hpp"
 #include "platform/display/pixel_bridge.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
@@ -250,5 +253,76 @@ TEST(Texture, PalettePicturesLoadAsSdlConvertsThem) {
           << file << " row " << y;
     SDL_FreeSurface(converted);
   }
+  fs::remove_all(dir);
+}
+
+// The pictures decoded straight into textures (eight-bit grey, grey with opacity, colour, colour
+// with opacity, colour JPEG) have the very pixels SDL_image and its conversion give them; a
+// damaged file is left to SDL_image, which refuses it.
+TEST(Texture, CommonPicturesDecodeToSdlImagesPixels) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pellomar_decode_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto written = [&](const char* name, png_uint_32 format, int channels) {
+    std::vector<png_byte> pixels(static_cast<size_t>(37) * 23 * channels);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<png_byte>(i * 37 + i / 91);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 37;
+    image.height = 23;
+    image.format = format;
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) << name;
+    return path;
+  };
+  SDL_Surface* photo = SDL_CreateRGBSurfaceWithFormat(0, 61, 45, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_TRUE(photo);
+  for (int y = 0; y < photo->h; ++y)
+    for (int x = 0; x < photo->w * 3; ++x)
+      static_cast<Uint8*>(photo->pixels)[y * photo->pitch + x] = static_cast<Uint8>(x * 5 + y * 3 + (x * y) % 17);
+  const std::string jpeg = (dir / "photo.jpg").string();
+  ASSERT_EQ(IMG_SaveJPG(photo, jpeg.c_str(), 85), 0);
+  SDL_FreeSurface(photo);
+  const std::string resources = PELLOMAR_RESOURCE_DIR;
+  const std::vector<std::string> files{written("grey.png", PNG_FORMAT_GRAY, 1),
+                                       written("grey-alpha.png", PNG_FORMAT_GA, 2),
+                                       written("colour.png", PNG_FORMAT_RGB, 3),
+                                       written("colour-alpha.png", PNG_FORMAT_RGBA, 4),
+                                       jpeg,
+                                       resources + "/assets/packages/pellomar_base/levels/farm.jpg",
+                                       resources + "/engines/jigsaw_puzzle_engine/PuzzlePieces/100/outline.png",
+                                       resources + "/engines/jigsaw_puzzle_engine/jigsaw/100/7.png"};
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    Texture direct;
+    ASSERT_TRUE(decodeImageFile(file, direct));
+    SDL_Surface* decoded = IMG_Load(file.c_str());
+    ASSERT_TRUE(decoded);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(decoded);
+    ASSERT_TRUE(converted);
+    ASSERT_EQ(direct.width, converted->w);
+    ASSERT_EQ(direct.height, converted->h);
+    ASSERT_EQ(direct.rgba.size(), static_cast<size_t>(direct.width) * direct.height * 4);
+    for (int y = 0; y < direct.height; ++y)
+      ASSERT_EQ(std::memcmp(direct.pixel(0, y), static_cast<const Uint8*>(converted->pixels) + y * converted->pitch,
+                            static_cast<size_t>(direct.width) * 4),
+                0)
+          << "row " << y;
+    SDL_FreeSurface(converted);
+  }
+  // Cut short in the middle of its pixels: refused whole, with SDL_image's reason.
+  for (const std::string& file : {files[3], jpeg}) {
+    const auto bytes = fs::file_size(file);
+    const std::string cut = (dir / ("cut-" + fs::path(file).filename().string())).string();
+    fs::copy_file(file, cut);
+    fs::resize_file(cut, bytes / 2);
+    Texture direct;
+    EXPECT_FALSE(decodeImageFile(cut, direct)) << cut;
+    EXPECT_TRUE(direct.rgba.empty());
+  }
+  std::string reason;
+  EXPECT_FALSE(loadTextureFile((dir / "cut-colour-alpha.png").string(), &reason));
+  EXPECT_FALSE(reason.empty());
   fs::remove_all(dir);
 }

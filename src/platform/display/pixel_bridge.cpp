@@ -52,8 +52,18 @@ void installPixelProcessors() {
     std::string name = e.name.rfind("filter.", 0) == 0 ? e.name.substr(7) : e.name;
     // The jigsaw's board picture: straight from the texture into the grey one, in one pass.
     if (name == "grayscale" && (e.params.is_null() || (e.params.is_object() && e.params.empty())) && complete(in)) {
-      auto out = std::make_shared<Texture>(in.width, in.height);
-      pixels::grayscaleInto(constView(in), {out->rgba.data(), out->width, out->height, static_cast<size_t>(out->width) * 4});
+      auto out = std::make_shared<Texture>();
+      out->width = in.width;
+      out->height = in.height;
+      const size_t rowBytes = static_cast<size_t>(in.width) * 4;
+      out->rgba.reserve(rowBytes * in.height);
+      for (int y = 0; y < in.height; ++y) {
+        // Appended and turned grey in place while the row is at hand.
+        const std::uint8_t* from = in.pixel(0, y);
+        out->rgba.insert(out->rgba.end(), from, from + rowBytes);
+        std::uint8_t* row = out->rgba.data() + rowBytes * y;
+        pixels::grayscaleInto({row, in.width, 1, rowBytes}, {row, in.width, 1, rowBytes});
+      }
       out->source = in.source;
       return out;
     }
@@ -69,10 +79,18 @@ void installPixelProcessors() {
       return nullptr;
     // A mask whose pixels are missing hides everything, as an empty one does.
     const auto mask = complete(*m.texture) ? pixels::Mask::fromView(constView(*m.texture)) : pixels::Mask();
-    auto out = std::make_shared<Texture>(frame.w, frame.h);
-    pixels::applyMaskInto(constView(in).sub({frame.x, frame.y, frame.w, frame.h}), mask,
-                          pixels::MaskPlacement{mx, my, msx, msy}, w, h,
-                          {out->rgba.data(), out->width, out->height, static_cast<size_t>(out->width) * 4});
+    // The frame's rows are appended (no zeroing of bytes about to be written) and masked in place.
+    auto out = std::make_shared<Texture>();
+    out->width = frame.w;
+    out->height = frame.h;
+    const size_t rowBytes = static_cast<size_t>(frame.w) * 4;
+    out->rgba.reserve(rowBytes * frame.h);
+    for (int y = 0; y < frame.h; ++y) {
+      const std::uint8_t* row = in.pixel(frame.x, frame.y + y);
+      out->rgba.insert(out->rgba.end(), row, row + rowBytes);
+    }
+    const pixels::View pixels{out->rgba.data(), out->width, out->height, rowBytes};
+    pixels::applyMaskInto(pixels, mask, pixels::MaskPlacement{mx, my, msx, msy}, w, h, pixels);
     out->source = in.source;
     return out;
   });

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display/image_decode.hpp"
 #include "platform/pixels/compose.hpp"
 #include "platform/pixels/image_header.hpp"
 
@@ -45,6 +46,12 @@ bool Texture::opaque() const {
 }
 
 TexturePtr loadTextureFile(const std::string& path, std::string* reason) {
+  // The common kinds go straight into the texture (their size checked before decoding); the
+  // rest, and every file refused, after the header check, through SDL_image.
+  if (auto direct = std::make_shared<Texture>(); decodeImageFile(path, *direct)) {
+    direct->source = path;
+    return direct;
+  }
   if (std::string problem = pixels::imageFileProblem(path); !problem.empty()) {
     if (reason) *reason = problem;
     return nullptr;

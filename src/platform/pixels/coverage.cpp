@@ -16,6 +16,14 @@ Rect largestOpaqueRect(const ConstView& v) {
   for (int y = 0; y < v.height; ++y) {
     const uint8_t* row = v.row(y);
     for (int x = 0; x < v.width; ++x) height[x] = row[4 * x + 3] == 255 ? height[x] + 1 : 0;
+    // Where every column of this row goes on down into the next, each rectangle ending here is
+    // outdone by its taller self there: only rows above a column's end can hold the largest.
+    if (y + 1 < v.height) {
+      const uint8_t* next = v.row(y + 1);
+      bool ends = false;
+      for (int x = 0; x < v.width && !ends; ++x) ends = height[x] != 0 && next[4 * x + 3] != 255;
+      if (!ends) continue;
+    }
     // Each run of columns between empty ones on its own: an empty column empties the stack, so
     // a mostly transparent picture (an outline) costs little more than reading it.
     for (int start = 0; start < v.width;) {

@@ -28,6 +28,37 @@ TEST(Coverage, LargestOpaqueRectangle) {
   }
 }
 
+// Random blobs of opacity: the rectangle found is wholly opaque and as large as the largest a
+// search of every rectangle finds.
+TEST(Coverage, LargestOpaqueRectangleMatchesAnExhaustiveSearch) {
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 40; ++round) {
+    const int w = 3 + static_cast<int>(next() >> 28), h = 3 + static_cast<int>(next() >> 28);
+    Bitmap b(w, h, {1, 2, 3, 255});
+    const int holes = static_cast<int>(next() >> 29);
+    for (int i = 0; i < holes; ++i) b.setPixel(static_cast<int>(next() % w), static_cast<int>(next() % h), {1, 2, 3, 200});
+    if (round % 5 == 0)  // a band of transparency across, as between an outline's lines
+      for (int x = 0; x < w; ++x) b.setPixel(x, h / 2, {0, 0, 0, 0});
+    auto opaque = [&](const Rect& r) {
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+          if (b.pixel(x, y).a != 255) return false;
+      return true;
+    };
+    long best = 0;
+    for (int y0 = 0; y0 < h; ++y0)
+      for (int x0 = 0; x0 < w; ++x0)
+        for (int y1 = y0 + 1; y1 <= h; ++y1)
+          for (int x1 = x0 + 1; x1 <= w; ++x1)
+            if (static_cast<long>(x1 - x0) * (y1 - y0) > best && opaque({x0, y0, x1 - x0, y1 - y0}))
+              best = static_cast<long>(x1 - x0) * (y1 - y0);
+    const Rect found = largestOpaqueRect(viewOf(b));
+    EXPECT_EQ(static_cast<long>(found.w) * found.h, best) << round;
+    EXPECT_TRUE(opaque(found)) << round;
+  }
+}
+
 TEST(Coverage, TheRectangleInsideATurnedQuadLiesInsideIt) {
   // A 300 x 200 rectangle turned about its centre by angles up to a right angle.
   for (double deg = -90; deg <= 90; deg += 7.5) {
