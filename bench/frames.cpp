@@ -175,8 +175,10 @@ int main(int argc, char** argv) {
   for (const char* device : {"phone", "tablet", "iphone-x"})
     for (auto [name, kind] : kinds) {
       std::string title = std::string("Frame/") + device + "/" + name;
-      benchmark::RegisterBenchmark(title.c_str(), frameBenchmark, std::string(device), kind)
-          ->UseManualTime()
+      auto* b = benchmark::RegisterBenchmark(title.c_str(), frameBenchmark, std::string(device), kind);
+      // The show flies for a few seconds: two seconds of its frames, not the empty stage after it.
+      if (kind == Kind::WonTilted) b->Iterations(120);
+      b->UseManualTime()
           ->Unit(benchmark::kMillisecond);
     }
   benchmark::Initialize(&argc, argv);

@@ -20,4 +20,18 @@ inline bool cpuHasAvx2() {
 #endif
 }
 
+// True where the processor runs the AVX-512 foundation with its byte, word and 256-bit forms.
+inline bool cpuHasAvx512() {
+#if PELLOMAR_PIXELS_X86
+  static const bool yes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+  }();
+  return yes;
+#else
+  return false;
+#endif
+}
+
 }  // namespace platform::pixels

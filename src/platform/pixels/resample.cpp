@@ -1,3 +1,9 @@
+// GCC 12 warns about the AVX-512 intrinsics' own placeholder operands once they are inlined; the
+// state must hold where their header is read, so it is set before any include.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 #include "platform/pixels/resample.hpp"
 
 #include <algorithm>
@@ -225,6 +231,13 @@ Rect mappedBounds(int w, int h, const PixelMap& m) {
 
 namespace {
 
+// The nearest whole number (halves upwards) of a value well inside the int32 range.
+inline int32_t fixed(double v) {
+  const double r = v + 0.5;
+  const auto t = static_cast<int64_t>(r);
+  return static_cast<int32_t>(t - (static_cast<double>(t) > r));
+}
+
 // One row of transformInto: `count` pixels from `d` on, sample positions (u, v) in padded
 // texel-centre coordinates, 16.16 fixed point, stepping by (du, dv).
 struct RowSampler {
@@ -233,6 +246,11 @@ struct RowSampler {
   Store store;
   bool plain;
   uint32_t mr, mg, mb, ma;  // the modulation, premultiplied
+  TransformKernel kernel;   // one this processor runs, not Best
+  // Pixels whose depth is above this are covered later by an opaque drawing and may be
+  // passed over; hiddenRow holds the depths from the row's first pixel on (nullptr: none).
+  uint16_t hiddenAbove = 0;
+  const uint16_t* hiddenRow = nullptr;
 
   // The premultiplied bilinear sample: down first, then across, each rounded.
   void sample(int32_t u, int32_t v, uint32_t s[4]) const {
@@ -329,21 +347,246 @@ struct RowSampler {
   }
 #endif
 
+#if PELLOMAR_PIXELS_X86
+  // Eight pixels at a time, each in a 32-bit lane: its four texels gathered, then split into
+  // red-blue and green-alpha pairs of 16-bit lanes, where every weighted sum of the scalar path
+  // fits; rounds exactly as sample() and put() do. A sample off the picture is gathered as
+  // transparent, which leaves its pixel as it was (and writes transparency when Straight... is
+  // not done here: Straight stays scalar, for its division).
+  // (a * (256 - w) + b * w + 128) >> 8 and mul255(a, b) in each 16-bit lane.
+  [[gnu::target("avx2")]] static __m256i lerp(__m256i a, __m256i b, __m256i w) {
+    const __m256i k256 = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(k256, w)), _mm256_mullo_epi16(b, w)),
+                         half),
+        8);
+  }
+  // The first `n` (below 8) depths of a row, the rest 0.
+  static __m128i partialDepth(const uint16_t* d, int n) {
+    alignas(16) uint16_t part[8] = {};
+    std::memcpy(part, d, sizeof(uint16_t) * static_cast<size_t>(n));
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(part));
+  }
+  // The red and blue, or green and opacity, bytes of each pixel in 16-bit lanes.
+  [[gnu::target("avx2")]] static __m256i rbOf(__m256i t) { return _mm256_and_si256(t, _mm256_set1_epi32(0x00FF00FF)); }
+  [[gnu::target("avx2")]] static __m256i gaOf(__m256i t) { return rbOf(_mm256_srli_epi32(t, 8)); }
+  // The low (lefts) or high (rights) 32 bits of each 64-bit lane of lo (pixels 0-3) and hi
+  // (4-7), in order.
+  [[gnu::target("avx2")]] static __m256i lefts(__m256i lo, __m256i hi) {
+    const __m256 m = _mm256_shuffle_ps(_mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi), _MM_SHUFFLE(2, 0, 2, 0));
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(m), _MM_SHUFFLE(3, 1, 2, 0));
+  }
+  [[gnu::target("avx2")]] static __m256i rights(__m256i lo, __m256i hi) {
+    const __m256 m = _mm256_shuffle_ps(_mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi), _MM_SHUFFLE(3, 1, 3, 1));
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(m), _MM_SHUFFLE(3, 1, 2, 0));
+  }
+  [[gnu::target("avx2")]] static __m256i mul(__m256i a, __m256i b) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+  }
+
+  [[gnu::target("avx2")]] void avx2(uint8_t* d, int count, int32_t u, int32_t v, int32_t du, int32_t dv) const {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
+    __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(steps, _mm256_set1_epi32(dv)));
+    const __m256i DU = _mm256_set1_epi32(du * 8), DV = _mm256_set1_epi32(dv * 8);
+    const __m256i LU = _mm256_set1_epi32(limitU), LV = _mm256_set1_epi32(limitV);
+    const __m256i pitchPx = _mm256_set1_epi32(static_cast<int>(p.pitch() / 4));
+    const __m256i low = _mm256_set1_epi32(0x00FF00FF), k255 = _mm256_set1_epi16(255);
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    // Each pixel's weight (or opacity) byte at 1 (or 2) spread over both 16-bit halves of its lane.
+    const __m256i spread1 = _mm256_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1,
+                                             1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1);
+    const __m256i spread2 = _mm256_setr_epi8(2, -1, 2, -1, 6, -1, 6, -1, 10, -1, 10, -1, 14, -1, 14, -1,
+                                             2, -1, 2, -1, 6, -1, 6, -1, 10, -1, 10, -1, 14, -1, 14, -1);
+    const __m256i modRB = _mm256_set1_epi32(static_cast<int>(mr | mb << 16));
+    const __m256i modGA = _mm256_set1_epi32(static_cast<int>(mg | ma << 16));
+    const __m256i colourGA = _mm256_set1_epi32(0x0000FFFF);
+    const __m128i above = _mm_set1_epi16(static_cast<short>(hiddenAbove));
+    const uint8_t* up = p.row(0);
+    const uint8_t* dn = p.row(1);
+    for (int i = 0; i < count; i += 8) {
+      __m256i inside = _mm256_andnot_si256(_mm256_or_si256(U, V), _mm256_and_si256(_mm256_cmpgt_epi32(LU, U),
+                                                                                  _mm256_cmpgt_epi32(LV, V)));
+      inside = _mm256_srai_epi32(inside, 31);  // the sign bit: U and V not negative, below their limits
+      const int left = count - i;
+      if (left < 8)
+        inside = _mm256_and_si256(inside, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), steps));
+      if (hiddenRow) {
+        const __m128i depth = left < 8 ? partialDepth(hiddenRow + i, left)
+                                       : _mm_loadu_si128(reinterpret_cast<const __m128i*>(hiddenRow + i));
+        inside = _mm256_andnot_si256(_mm256_cvtepi16_epi32(_mm_cmpgt_epi16(depth, above)), inside);
+      }
+      if (_mm256_testz_si256(inside, minusOne)) {
+        U = _mm256_add_epi32(U, DU), V = _mm256_add_epi32(V, DV);
+        continue;
+      }
+      const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(V, 16), pitchPx), _mm256_srai_epi32(U, 16));
+      // Each pixel's two texels of a row are loaded as one 64-bit element, one by one, which is
+      // faster than gathers on many processors; a sample off the picture reads the first texel
+      // and is cleared afterwards.
+      alignas(32) int32_t at8[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at8), _mm256_and_si256(at, inside));
+      auto pair = [&](const uint8_t* r, int k) {
+        int64_t x;
+        std::memcpy(&x, r + 4 * static_cast<ptrdiff_t>(at8[k]), 8);
+        return x;
+      };
+      const __m256i up03 = _mm256_setr_epi64x(pair(up, 0), pair(up, 1), pair(up, 2), pair(up, 3));
+      const __m256i up47 = _mm256_setr_epi64x(pair(up, 4), pair(up, 5), pair(up, 6), pair(up, 7));
+      const __m256i dn03 = _mm256_setr_epi64x(pair(dn, 0), pair(dn, 1), pair(dn, 2), pair(dn, 3));
+      const __m256i dn47 = _mm256_setr_epi64x(pair(dn, 4), pair(dn, 5), pair(dn, 6), pair(dn, 7));
+      // The left and the right texels of the eight pixels, above and below.
+      const __m256i upL = lefts(up03, up47), upR = rights(up03, up47);
+      const __m256i dnL = lefts(dn03, dn47), dnR = rights(dn03, dn47);
+      const __m256i wy = _mm256_shuffle_epi8(V, spread1), wx = _mm256_shuffle_epi8(U, spread1);
+      __m256i sRB = lerp(lerp(rbOf(upL), rbOf(dnL), wy), lerp(rbOf(upR), rbOf(dnR), wy), wx);
+      __m256i sGA = lerp(lerp(gaOf(upL), gaOf(dnL), wy), lerp(gaOf(upR), gaOf(dnR), wy), wx);
+      sRB = _mm256_and_si256(sRB, inside), sGA = _mm256_and_si256(sGA, inside);
+      if (!plain) sRB = mul(sRB, modRB), sGA = mul(sGA, modGA);
+      uint8_t* out = d + 4 * static_cast<size_t>(i);
+      const __m256i dv = left < 8 ? _mm256_maskload_epi32(reinterpret_cast<const int*>(out), inside)
+                                  : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+      const __m256i dRB = _mm256_and_si256(dv, low), dGA = _mm256_and_si256(_mm256_srli_epi32(dv, 8), low);
+      __m256i oRB, oGA;
+      if (store == Store::Over) {
+        const __m256i k = _mm256_sub_epi16(k255, _mm256_shuffle_epi8(sGA, spread2));
+        oRB = _mm256_min_epu16(_mm256_add_epi16(sRB, mul(dRB, k)), k255);
+        oGA = _mm256_min_epu16(_mm256_add_epi16(sGA, mul(dGA, k)), k255);
+      } else {
+        oRB = _mm256_min_epu16(_mm256_add_epi16(dRB, sRB), k255);
+        oGA = _mm256_min_epu16(_mm256_add_epi16(dGA, _mm256_and_si256(sGA, colourGA)), k255);
+      }
+      const __m256i o = _mm256_or_si256(oRB, _mm256_slli_epi32(oGA, 8));
+      if (left < 8) _mm256_maskstore_epi32(reinterpret_cast<int*>(out), inside, o);
+      else _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), o);
+      U = _mm256_add_epi32(U, DU), V = _mm256_add_epi32(V, DV);
+    }
+  }
+
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m512i lerp16(__m512i a, __m512i b, __m512i w) {
+    const __m512i k256 = _mm512_set1_epi16(256), half = _mm512_set1_epi16(128);
+    return _mm512_srli_epi16(
+        _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(a, _mm512_sub_epi16(k256, w)), _mm512_mullo_epi16(b, w)),
+                         half),
+        8);
+  }
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m512i mul16(__m512i a, __m512i b) {
+    return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(a, b), _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
+  }
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m512i rb16(__m512i t) { return _mm512_and_si512(t, _mm512_set1_epi32(0x00FF00FF)); }
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m512i ga16(__m512i t) { return rb16(_mm512_srli_epi32(t, 8)); }
+  // Sixteen pixels at a time, as avx2() does eight, with masks for the lanes off the picture
+  // (and gathers, which these processors run well).
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] void avx512(uint8_t* d, int count, int32_t u, int32_t v, int32_t du,
+                                                            int32_t dv) const {
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i U = _mm512_add_epi32(_mm512_set1_epi32(u), _mm512_mullo_epi32(steps, _mm512_set1_epi32(du)));
+    __m512i V = _mm512_add_epi32(_mm512_set1_epi32(v), _mm512_mullo_epi32(steps, _mm512_set1_epi32(dv)));
+    const __m512i DU = _mm512_set1_epi32(du * 16), DV = _mm512_set1_epi32(dv * 16);
+    const __m512i LU = _mm512_set1_epi32(limitU), LV = _mm512_set1_epi32(limitV);
+    const __m512i pitchPx = _mm512_set1_epi32(static_cast<int>(p.pitch() / 4));
+    const __m512i k255 = _mm512_set1_epi16(255);
+    // The byte patterns of avx2()'s spread1 and spread2 in every 128-bit lane.
+    const __m512i spread1 = _mm512_set4_epi32(static_cast<int>(0xFF0DFF0Du), static_cast<int>(0xFF09FF09u),
+                                              static_cast<int>(0xFF05FF05u), static_cast<int>(0xFF01FF01u));
+    const __m512i spread2 = _mm512_set4_epi32(static_cast<int>(0xFF0EFF0Eu), static_cast<int>(0xFF0AFF0Au),
+                                              static_cast<int>(0xFF06FF06u), static_cast<int>(0xFF02FF02u));
+    const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odds = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const __m512i modRB = _mm512_set1_epi32(static_cast<int>(mr | mb << 16));
+    const __m512i modGA = _mm512_set1_epi32(static_cast<int>(mg | ma << 16));
+    const __m256i above = _mm256_set1_epi16(static_cast<short>(hiddenAbove));
+    const long long* up = reinterpret_cast<const long long*>(p.row(0));
+    const long long* dn = reinterpret_cast<const long long*>(p.row(1));
+    for (int i = 0; i < count; i += 16) {
+      const int left = count - i;
+      const __mmask16 lanes = left < 16 ? static_cast<__mmask16>((1u << left) - 1) : static_cast<__mmask16>(0xFFFF);
+      __mmask16 in = _mm512_mask_cmplt_epu32_mask(_mm512_cmplt_epu32_mask(U, LU), V, LV) & lanes;
+      if (hiddenRow)
+        in &= ~_mm256_cmpgt_epu16_mask(_mm256_maskz_loadu_epi16(lanes, hiddenRow + i), above);
+      if (in) {
+        const __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(V, 16), pitchPx), _mm512_srai_epi32(U, 16));
+        const __m256i atLo = _mm512_castsi512_si256(at), atHi = _mm512_extracti64x4_epi64(at, 1);
+        const __mmask8 inLo = static_cast<__mmask8>(in), inHi = static_cast<__mmask8>(in >> 8);
+        const __m512i zero = _mm512_setzero_si512();
+        const __m512i up07 = _mm512_mask_i32gather_epi64(zero, inLo, atLo, up, 4);
+        const __m512i up8f = _mm512_mask_i32gather_epi64(zero, inHi, atHi, up, 4);
+        const __m512i dn07 = _mm512_mask_i32gather_epi64(zero, inLo, atLo, dn, 4);
+        const __m512i dn8f = _mm512_mask_i32gather_epi64(zero, inHi, atHi, dn, 4);
+        const __m512i upL = _mm512_permutex2var_epi32(up07, evens, up8f), upR = _mm512_permutex2var_epi32(up07, odds, up8f);
+        const __m512i dnL = _mm512_permutex2var_epi32(dn07, evens, dn8f), dnR = _mm512_permutex2var_epi32(dn07, odds, dn8f);
+        const __m512i wy = _mm512_shuffle_epi8(V, spread1), wx = _mm512_shuffle_epi8(U, spread1);
+        __m512i sRB = lerp16(lerp16(rb16(upL), rb16(dnL), wy), lerp16(rb16(upR), rb16(dnR), wy), wx);
+        __m512i sGA = lerp16(lerp16(ga16(upL), ga16(dnL), wy), lerp16(ga16(upR), ga16(dnR), wy), wx);
+        if (!plain) sRB = mul16(sRB, modRB), sGA = mul16(sGA, modGA);
+        uint8_t* out = d + 4 * static_cast<size_t>(i);
+        const __m512i dv = _mm512_maskz_loadu_epi32(in, out);
+        const __m512i dRB = rb16(dv), dGA = ga16(dv);
+        __m512i oRB, oGA;
+        if (store == Store::Over) {
+          const __m512i k = _mm512_sub_epi16(k255, _mm512_shuffle_epi8(sGA, spread2));
+          oRB = _mm512_min_epu16(_mm512_add_epi16(sRB, mul16(dRB, k)), k255);
+          oGA = _mm512_min_epu16(_mm512_add_epi16(sGA, mul16(dGA, k)), k255);
+        } else {
+          oRB = _mm512_min_epu16(_mm512_add_epi16(dRB, sRB), k255);
+          oGA = _mm512_min_epu16(_mm512_add_epi16(dGA, _mm512_and_si512(sGA, _mm512_set1_epi32(0xFFFF))), k255);
+        }
+        _mm512_mask_storeu_epi32(out, in, _mm512_or_si512(oRB, _mm512_slli_epi32(oGA, 8)));
+      }
+      U = _mm512_add_epi32(U, DU), V = _mm512_add_epi32(V, DV);
+    }
+  }
+#endif
+
   void run(uint8_t* d, int count, int32_t u, int32_t v, int32_t du, int32_t dv) const {
 #if PELLOMAR_PIXELS_X86
     if (store == Store::Over || store == Store::Add) {
-      sse2(d, count, u, v, du, dv);
-      return;
+      if (kernel == TransformKernel::Avx512) {
+        avx512(d, count, u, v, du, dv);
+        return;
+      }
+      if (kernel == TransformKernel::Avx2) {
+        avx2(d, count, u, v, du, dv);
+        return;
+      }
+      if (kernel == TransformKernel::Sse2) {
+        sse2(d, count, u, v, du, dv);
+        return;
+      }
     }
 #endif
     scalar(d, count, u, v, du, dv);
   }
 };
 
+TransformKernel chosen(TransformKernel k) {
+  if (k == TransformKernel::Best)
+    return transformKernelAvailable(TransformKernel::Avx512) ? TransformKernel::Avx512
+           : transformKernelAvailable(TransformKernel::Avx2) ? TransformKernel::Avx2
+           : transformKernelAvailable(TransformKernel::Sse2) ? TransformKernel::Sse2
+                                                             : TransformKernel::Scalar;
+  return transformKernelAvailable(k) ? k : TransformKernel::Scalar;
+}
+
 }  // namespace
 
+bool transformKernelAvailable(TransformKernel kernel) {
+  switch (kernel) {
+    case TransformKernel::Best:
+    case TransformKernel::Scalar: return true;
+#if PELLOMAR_PIXELS_X86
+    case TransformKernel::Sse2: return true;
+    case TransformKernel::Avx2: return cpuHasAvx2();
+    case TransformKernel::Avx512: return cpuHasAvx512();
+#else
+    default: return false;
+#endif
+  }
+  return false;
+}
+
 void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toDst, const Rect& clip, Store store,
-                   Modulate m) {
+                   Modulate m, TransformKernel kernel, const Occlusion* hidden) {
   if (dst.empty() || src.empty() || !toDst.invertible()) return;
   const Rect box = mappedBounds(src.width(), src.height(), toDst).intersected(clip).intersected(dst.bounds());
   if (box.empty()) return;
@@ -357,28 +600,41 @@ void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toD
   // Padded texel-centre coordinates in 16.16 fixed point: a dst pixel centre maps to u + 0.5.
   constexpr double kOne = 65536.0;
   const double limitU = src.width() + 1.0, limitV = src.height() + 1.0;
-  const RowSampler rows{src.padded(), static_cast<int32_t>(limitU * kOne), static_cast<int32_t>(limitV * kOne), store,
-                        m.identity(), mul255(m.r, m.a), mul255(m.g, m.a), mul255(m.b, m.a), m.a};
-  const int32_t du = static_cast<int32_t>(std::lround(inv.a * kOne)), dv = static_cast<int32_t>(std::lround(inv.b * kOne));
-  for (int y = box.y; y < box.y + box.h; ++y) {
-    const double cy = y + 0.5, cx = box.x + 0.5;
-    const double u0 = inv.a * cx + inv.c * cy + inv.tx + 0.5, v0 = inv.b * cx + inv.d * cy + inv.ty + 0.5;
+  RowSampler rows{src.padded(), static_cast<int32_t>(limitU * kOne), static_cast<int32_t>(limitV * kOne), store,
+                  m.identity(), mul255(m.r, m.a), mul255(m.g, m.a), mul255(m.b, m.a), m.a, chosen(kernel)};
+  const bool wide = rows.kernel == TransformKernel::Avx2 || rows.kernel == TransformKernel::Avx512;
+  if (hidden && hidden->depth && wide && store != Store::Straight) {
+    rows.hiddenAbove = hidden->self;
+  } else {
+    hidden = nullptr;
+  }
+  const int32_t du = fixed(inv.a * kOne), dv = fixed(inv.b * kOne);
+  // The run of each row where a sample can fall on the picture lies between the lines that
+  // bound the picture across and down; every pixel is still checked, so rounding here only
+  // costs a few steps.
+  struct Bound {
+    double step, rcp;
+    bool flat;
+  };
+  const Bound across{inv.a, std::fabs(inv.a) < 1e-12 ? 0 : 1 / inv.a, std::fabs(inv.a) < 1e-12};
+  const Bound down{inv.b, std::fabs(inv.b) < 1e-12 ? 0 : 1 / inv.b, std::fabs(inv.b) < 1e-12};
+  const double cx = box.x + 0.5;
+  double u0 = inv.a * cx + inv.c * (box.y + 0.5) + inv.tx + 0.5, v0 = inv.b * cx + inv.d * (box.y + 0.5) + inv.ty + 0.5;
+  for (int y = box.y; y < box.y + box.h; ++y, u0 += inv.c, v0 += inv.d) {
     uint8_t* row = dst.row(y) + 4 * static_cast<size_t>(box.x);
-    // The run of this row where a sample can fall on the picture, found from the two lines
-    // that bound it; every pixel is still checked, so rounding here only costs a few steps.
     double lo = 0, hi = box.w;
-    auto narrow = [&](double start, double step, double limit) {
-      if (std::fabs(step) < 1e-12) {
+    auto narrow = [&](double start, const Bound& b, double limit) {
+      if (b.flat) {
         if (start < 0 || start >= limit) hi = lo - 1;
         return;
       }
-      double t0 = (0 - start) / step, t1 = (limit - start) / step;
+      double t0 = -start * b.rcp, t1 = (limit - start) * b.rcp;
       if (t0 > t1) std::swap(t0, t1);
-      lo = std::max(lo, std::floor(t0) - 1);
-      hi = std::min(hi, std::ceil(t1) + 1);
+      lo = std::max(lo, t0 - 2);
+      hi = std::min(hi, t1 + 2);
     };
-    narrow(u0, inv.a, limitU);
-    narrow(v0, inv.b, limitV);
+    narrow(u0, across, limitU);
+    narrow(v0, down, limitV);
     if (hi <= lo) {
       if (store == Store::Straight) std::memset(row, 0, 4 * static_cast<size_t>(box.w));
       continue;
@@ -388,9 +644,9 @@ void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toD
       std::memset(row, 0, 4 * static_cast<size_t>(xs));
       std::memset(row + 4 * static_cast<size_t>(xe), 0, 4 * static_cast<size_t>(box.w - xe));
     }
-    const int32_t u = static_cast<int32_t>(std::lround((u0 + xs * inv.a) * kOne));
-    const int32_t v = static_cast<int32_t>(std::lround((v0 + xs * inv.b) * kOne));
-    rows.run(row + 4 * static_cast<size_t>(xs), xe - xs, u, v, du, dv);
+    if (hidden) rows.hiddenRow = hidden->depth + hidden->pitch * static_cast<size_t>(y) + box.x + xs;
+    rows.run(row + 4 * static_cast<size_t>(xs), xe - xs, fixed((u0 + xs * inv.a) * kOne), fixed((v0 + xs * inv.b) * kOne),
+             du, dv);
   }
 }
 

@@ -54,12 +54,29 @@ enum class Store {
   Multiply,  // blends as Blend::Multiply
 };
 
+// How transformInto works through the pixels: the widest vectors this processor offers
+// (AVX-512, else AVX2, else SSE2 on x86), or a named narrower way. Results are the same; tests
+// compare them.
+enum class TransformKernel { Best, Avx512, Avx2, Sse2, Scalar };
+// Whether this processor can run `kernel`; one it cannot run falls back to the scalar one.
+bool transformKernelAvailable(TransformKernel kernel);
+
+// Pixels of dst that a later opaque drawing covers: `depth` holds one number per dst pixel
+// (`pitch` numbers a row), and a pixel whose number is above `self` may be left undrawn.
+struct Occlusion {
+  const uint16_t* depth = nullptr;
+  size_t pitch = 0;
+  uint16_t self = 0;
+};
+
 // Draws the picture mapped by `toDst` (picture pixel coordinates, (0, 0) its top-left corner,
 // to dst pixel coordinates) into the pixels of dst inside `clip`, each sample multiplied by `m`.
 // Pixels the picture does not reach are left alone (Straight: set to transparent, within the
-// picture's bounding box). A map that cannot be inverted draws nothing.
+// picture's bounding box). A map that cannot be inverted draws nothing. `hidden`: pixels that
+// need not be drawn, since what lands on them later hides them wholly (not for Straight).
 void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toDst, const Rect& clip, Store store,
-                   Modulate m = {});
+                   Modulate m = {}, TransformKernel kernel = TransformKernel::Best,
+                   const Occlusion* hidden = nullptr);
 
 // The dst pixels that a picture of w x h mapped by `toDst` can touch: its bounding box,
 // rounded outwards. Empty for a map that cannot be inverted.

@@ -129,7 +129,7 @@ void SoftwareFrame::begin(const pixels::View& target, pixels::Rgba background, b
   ops_.push_back(fill);
 }
 
-void SoftwareFrame::run(const Op& op, const pixels::Rect& clip) {
+void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, size_t index) {
   switch (op.kind) {
     case Op::Kind::Fill: {
       uint32_t word;
@@ -142,7 +142,13 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip) {
       return;
     }
     case Op::Kind::Compose: pixels::compose(target_, op.src, op.x, op.y, clip, op.blend, op.m); return;
-    case Op::Kind::Transform: pixels::transformInto(target_, *op.padded, op.map, clip, op.store, op.m); return;
+    case Op::Kind::Transform: {
+      const pixels::Occlusion occlusion{depth_.data(), static_cast<size_t>(target_.width),
+                                        static_cast<std::uint16_t>(index + 1)};
+      pixels::transformInto(target_, *op.padded, op.map, clip, op.store, op.m, pixels::TransformKernel::Best,
+                            hidden ? &occlusion : nullptr);
+      return;
+    }
     case Op::Kind::Polygon:
       pixels::fillConvex(target_, op.xs.data(), op.ys.data(), static_cast<int>(op.xs.size()), op.fill, clip, op.blend);
       return;
@@ -154,6 +160,7 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip) {
 }
 
 void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
+  const bool hidden = markHidden(area);
   std::vector<size_t> occluders;
   for (size_t i = 0; i < ops_.size(); ++i)
     if (!ops_[i].opaque.empty()) occluders.push_back(i);
@@ -167,9 +174,46 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
       for (auto j = std::upper_bound(occluders.begin(), occluders.end(), i); j != occluders.end() && !pieces.empty();
            ++j)
         pixels::cutOut(pieces, ops_[*j].opaque);
-      for (const pixels::Rect& p : pieces) run(op, p);
+      for (const pixels::Rect& p : pieces) run(op, p, hidden, i);
     }
   }
+}
+
+bool SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area) {
+  // Depths are 16-bit and start from 1.
+  if (ops_.size() >= 32767 || target_.empty()) return false;
+  bool any = false;
+  for (const Op& op : ops_) any = any || op.hides;
+  if (!any) return false;
+  const size_t pitch = static_cast<size_t>(target_.width);
+  depth_.resize(pitch * static_cast<size_t>(target_.height));
+  for (const pixels::Rect& a : area)
+    for (int y = a.y; y < a.y + a.h; ++y) std::fill_n(depth_.data() + pitch * y + a.x, a.w, std::uint16_t{0});
+  // In queue order, so a later drawing's depth, always the larger, simply replaces an earlier one.
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    if (!op.hides) continue;
+    for (const pixels::Rect& a : area) {
+      const pixels::Rect r = op.bounds.intersected(a);
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        // The pixel centres of this row inside the convex quad.
+        const double yc = y + 0.5;
+        double left = 1e300, right = -1e300;
+        for (int k = 0; k < 4; ++k) {
+          const int j = (k + 1) % 4;
+          const double y0 = op.hy[k], y1 = op.hy[j];
+          if ((yc < y0 && yc < y1) || (yc > y0 && yc > y1) || y0 == y1) continue;
+          const double x = op.hx[k] + (yc - y0) * (op.hx[j] - op.hx[k]) / (y1 - y0);
+          left = std::min(left, x), right = std::max(right, x);
+        }
+        if (!(right >= left)) continue;
+        const int x0 = std::max(r.x, static_cast<int>(std::ceil(std::max(left - 0.5, -1.0e7))));
+        const int x1 = std::min(r.x + r.w, static_cast<int>(std::floor(std::min(right - 0.5, 1.0e7))) + 1);
+        if (x1 > x0) std::fill_n(depth_.data() + pitch * y + x0, x1 - x0, static_cast<std::uint16_t>(i + 1));
+      }
+    }
+  }
+  return true;
 }
 
 void SoftwareFrame::flush() {
@@ -318,14 +362,14 @@ void SoftwareFrame::queueCompose(const TexturePtr& keep, const pixels::ConstView
   ops_.push_back(std::move(op));
 }
 
-void SoftwareFrame::queueTransform(const TexturePtr& keep, const Prepared& prep, const pixels::PixelMap& map,
-                                   const pixels::Rect& clip, pixels::Store store, pixels::Modulate m,
-                                   const pixels::Rect& opaque) {
+SoftwareFrame::Op* SoftwareFrame::queueTransform(const TexturePtr& keep, const Prepared& prep,
+                                                 const pixels::PixelMap& map, const pixels::Rect& clip,
+                                                 pixels::Store store, pixels::Modulate m, const pixels::Rect& opaque) {
   const pixels::PaddedPremul& src = prep.pixels;
   Op op;
   op.kind = Op::Kind::Transform;
   op.bounds = pixels::mappedBounds(src.width(), src.height(), map).intersected(clip).intersected(target_.bounds());
-  if (op.bounds.empty()) return;
+  if (op.bounds.empty()) return nullptr;
   op.opaque = opaque.intersected(op.bounds);
   op.padded = &src;
   op.content = prep.generation;
@@ -334,6 +378,7 @@ void SoftwareFrame::queueTransform(const TexturePtr& keep, const Prepared& prep,
   op.m = m;
   op.keep = keep;
   ops_.push_back(std::move(op));
+  return &ops_.back();
 }
 
 void SoftwareFrame::fillPolygon(const std::vector<Point>& corners, Color colour, BlendMode mode,
@@ -434,6 +479,23 @@ pixels::Rect SoftwareFrame::opaqueMapped(const TexturePtr& tex, const PixelRect&
     ys[i] = map.b * us[i] + map.d * vs[i] + map.ty;
   }
   return worthCutting(pixels::rectInsideQuad(xs, ys));
+}
+
+void SoftwareFrame::hiddenBeneath(Op& op, const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map) {
+  const pixels::Rect c = core(tex, s);
+  if (c.empty()) return;
+  // Where all four texels of a sample are opaque: from the centre of the core's first texel to
+  // that of its last, less a margin for the rounding of the sampler's fixed-point steps.
+  constexpr double kMargin = 1.0 / 64;
+  const double u0 = c.x - s.x + 0.5 + kMargin, u1 = c.x - s.x + c.w - 0.5 - kMargin;
+  const double v0 = c.y - s.y + 0.5 + kMargin, v1 = c.y - s.y + c.h - 0.5 - kMargin;
+  if (u1 <= u0 || v1 <= v0) return;
+  const double us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  for (int i = 0; i < 4; ++i) {
+    op.hx[i] = map.a * us[i] + map.c * vs[i] + map.tx;
+    op.hy[i] = map.b * us[i] + map.d * vs[i] + map.ty;
+  }
+  op.hides = true;
 }
 
 void SoftwareFrame::drawTexture(const TexturePtr& tex, const PixelRect& src, const Point c[4], Color tint,
@@ -556,8 +618,9 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
     if (!faded) faded = &prepared(tex, s, pixels::Edge::Fade);
     const pixels::PixelMap map = mapOf(q.corners, s.w, s.h);
     const bool covering = blend == pixels::Blend::Over && m.a == 255;
-    queueTransform(tex, *faded, map, clip, store, m,
-                   covering ? opaqueMapped(tex, s, map).intersected(clip) : pixels::Rect{});
+    Op* op = queueTransform(tex, *faded, map, clip, store, m,
+                            covering ? opaqueMapped(tex, s, map).intersected(clip) : pixels::Rect{});
+    if (op && covering) hiddenBeneath(*op, tex, s, map);
   }
 }
 

@@ -157,6 +157,10 @@ class SoftwareFrame {
     bool direct = false;
     int sx = 0, sy = 0;
     std::weak_ptr<Texture> owner;  // `keep` once the op has run and is kept for comparison
+    // A turned picture drawn opaque: every pixel whose centre lies inside this quad (frame
+    // pixels) gets an opaque pixel from it, so what is drawn there before it need not be.
+    bool hides = false;
+    double hx[4] = {}, hy[4] = {};
   };
   // Whether `last` (an op of the last frame, its texture let go into `owner`) draws what `op`
   // draws, pixel for pixel.
@@ -179,15 +183,22 @@ class SoftwareFrame {
   // What a draw of `s` at (x, y), w x h, or mapped by `map`, surely covers with opaque pixels.
   pixels::Rect opaqueUpright(const TexturePtr& tex, const PixelRect& s, int x, int y, int w, int h);
   pixels::Rect opaqueMapped(const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map);
+  // Sets op.hides and its quad where the draw of `s` mapped by `map` covers pixels opaquely.
+  void hiddenBeneath(Op& op, const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map);
+  // Marks in depth_, inside `area`, the pixels each hiding turned picture covers with its place
+  // in the queue (from 1); false when no drawing hides any.
+  bool markHidden(const std::vector<pixels::Rect>& area);
 
   // `generation`: that of the cached picture `src` lies in; 0 when `src` is the texture's own
   // pixels from (sx, sy) on.
   void queueCompose(const TexturePtr& keep, const pixels::ConstView& src, int x, int y, const pixels::Rect& clip,
                     pixels::Blend blend, pixels::Modulate m, const pixels::Rect& opaque, std::uint64_t generation = 0,
                     int sx = 0, int sy = 0);
-  void queueTransform(const TexturePtr& keep, const Prepared& src, const pixels::PixelMap& map,
-                      const pixels::Rect& clip, pixels::Store store, pixels::Modulate m, const pixels::Rect& opaque);
-  void run(const Op& op, const pixels::Rect& clip);
+  // The drawing queued, or nullptr when it shows nothing; valid until the next is queued.
+  Op* queueTransform(const TexturePtr& keep, const Prepared& src, const pixels::PixelMap& map,
+                     const pixels::Rect& clip, pixels::Store store, pixels::Modulate m, const pixels::Rect& opaque);
+  // `hidden`: depth_ marks what later drawings hide; `index` is op's place in the queue.
+  void run(const Op& op, const pixels::Rect& clip, bool hidden = false, size_t index = 0);
   // Runs what is queued inside the rectangles of `area`, leaving out what later opaque
   // drawings cover.
   void runQueued(const std::vector<pixels::Rect>& area);
@@ -205,6 +216,7 @@ class SoftwareFrame {
   std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
   std::unordered_map<const Texture*, Core> cores_;
   std::unordered_map<const Texture*, int> occurrences_;
+  std::vector<std::uint16_t> depth_;  // one per target pixel, see markHidden
 };
 
 }  // namespace platform

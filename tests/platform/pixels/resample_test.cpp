@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "fixture.hpp"
 #include "platform/pixels/blend.hpp"
 
@@ -99,4 +103,66 @@ TEST(TransformInto, DegenerateAndFarAwayMapsDrawNothing) {
   for (const PixelMap& m : maps) transformInto(viewOf(dst), src, m, dst.bounds(), Store::Over);
   EXPECT_EQ(dst, before);
   EXPECT_TRUE(mappedBounds(6, 4, maps[0]).empty());
+}
+
+namespace {
+
+// A picture with every kind of pixel a sampler meets: opaque, clear and half-transparent ones
+// next to each other, in colours that differ channel by channel.
+Bitmap patchwork(int w, int h) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t a = (x + 2 * y) % 5 == 0 ? 0 : (x * y) % 3 == 0 ? 255 : static_cast<uint8_t>(40 + 17 * x + 9 * y);
+      b.setPixel(x, y, {static_cast<uint8_t>(x * 255 / w), static_cast<uint8_t>(255 - y * 255 / h),
+                        static_cast<uint8_t>((x * 37 + y * 91) % 256), a});
+    }
+  return b;
+}
+
+PixelMap turned(double degrees, double scale, double tx, double ty) {
+  const double r = degrees * 3.14159265358979 / 180, c = std::cos(r) * scale, s = std::sin(r) * scale;
+  return {c, s, -s, c, tx, ty};
+}
+
+}  // namespace
+
+TEST(TransformInto, EveryKernelDrawsTheSamePixelsAndHiddenOnesMayBeLeftOut) {
+  const Bitmap picture = patchwork(13, 9);
+  const PaddedPremul src(viewOf(picture), picture.bounds());
+  const Bitmap ground = patchwork(41, 37);
+  // Turned, grown, shrunk, reaching over the target's edges, and a row shorter than a vector.
+  const PixelMap maps[] = {turned(17, 2.3, 12.4, 3.7),  turned(-71, 1, 30.2, 20.9), turned(133, 0.6, 20, 30),
+                           turned(4, 3.1, -9.5, -6.25), turned(200, 2, 44, 41.5),   turned(90, 0.4, 7.5, 2)};
+  const Modulate tints[] = {{}, {200, 90, 255, 255}, {255, 255, 255, 128}};
+  const TransformKernel kernels[] = {TransformKernel::Avx512, TransformKernel::Avx2, TransformKernel::Sse2};
+  // Depths over the target: a band in the middle is hidden from the drawing (self 5).
+  std::vector<uint16_t> depth(41 * 37, 5);
+  for (int y = 10; y < 25; ++y)
+    for (int x = 3; x < 30; ++x) depth[y * 41 + x] = 6;
+  const Occlusion hidden{depth.data(), 41, 5};
+  const Rect clip{2, 1, 38, 35};
+  for (Store store : {Store::Over, Store::Add})
+    for (const PixelMap& map : maps)
+      for (const Modulate& m : tints) {
+        Bitmap want = ground;
+        transformInto(viewOf(want), src, map, clip, store, m, TransformKernel::Scalar);
+        ASSERT_NE(want, ground);
+        for (TransformKernel k : kernels) {
+          if (!transformKernelAvailable(k)) continue;
+          Bitmap got = ground, partly = ground;
+          transformInto(viewOf(got), src, map, clip, store, m, k);
+          transformInto(viewOf(partly), src, map, clip, store, m, k, &hidden);
+          const std::string what = "kernel " + std::to_string(static_cast<int>(k)) + ", store " +
+                                   std::to_string(static_cast<int>(store)) + ", map " + std::to_string(&map - maps) +
+                                   ", tint " + std::to_string(&m - tints);
+          ASSERT_EQ(got, want) << what;
+          for (int y = 0; y < 37; ++y)
+            for (int x = 0; x < 41; ++x) {
+              const Rgba p = partly.pixel(x, y);
+              if (depth[y * 41 + x] == 5) ASSERT_EQ(p, want.pixel(x, y)) << what << " at " << x << "," << y;
+              else ASSERT_TRUE(p == want.pixel(x, y) || p == ground.pixel(x, y)) << what << " at " << x << "," << y;
+            }
+        }
+      }
 }
