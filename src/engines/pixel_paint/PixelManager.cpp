@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engines/pixel_paint/History.hpp"
+#include "platform/display/batch_group.hpp"
 #include "platform/display/bitmap_image.hpp"
 #include "tamsel/color.hpp"
 #include "tamsel/fonts/fonts.hpp"
@@ -65,7 +66,7 @@ void Cell::unselect() {
 
 // --- PixelManager -------------------------------------------------------------------------------
 
-PixelManager::PixelManager(platform::Run& run) : run_(run), group_(platform::newGroup()) {
+PixelManager::PixelManager(platform::Run& run) : run_(run), group_(platform::newBatchGroup()) {
   // The toolkit holds the key subscriptions: load it first so that it outlives this module.
   run.use<tamsel::ui::UI>();
 }
@@ -119,7 +120,8 @@ bool PixelManager::createGrid(const Json& data, const std::map<std::string, int>
   platform::Group* parent = group_ ? group_->parent() : nullptr;
   long at = parent ? parent->indexOf(group_.get()) : -1;
   destroy();
-  group_ = platform::newGroup();
+  // Thousands of cells side by side: their squares and numbers are drawn in batches.
+  group_ = platform::newBatchGroup();
   group_->name = "pixelGrid";
   if (parent) parent->insertAt(static_cast<size_t>(std::max(0L, at)), group_);
 

@@ -164,6 +164,12 @@ struct TextureQuad {
   Color tint;
 };
 
+// One quad of a batch of plain fills: corners as for DrawContext::drawTexture, its colour.
+struct FillQuad {
+  Point corners[4];
+  Color color;
+};
+
 // What the renderer offers the display objects. Coordinates are content units.
 class DrawContext {
  public:
@@ -181,6 +187,15 @@ class DrawContext {
   virtual void drawTextureQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads,
                                 BlendMode mode) {
     for (const auto& q : quads) drawTexture(tex, src, q.corners, q.tint, mode);
+  }
+  // Many convex quads, each in its own colour, in order: a renderer fills them as one batch;
+  // this default fills them one by one.
+  virtual void fillQuads(const std::vector<FillQuad>& quads, BlendMode mode) {
+    std::vector<Point> pts(4);
+    for (const auto& q : quads) {
+      pts.assign(q.corners, q.corners + 4);
+      fillPolygon(pts, q.color, mode);
+    }
   }
   // Clipping to an axis-aligned box in content units; nested clips intersect.
   virtual void pushClip(const Bounds& b) = 0;

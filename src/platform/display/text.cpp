@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files.hpp"
@@ -169,11 +170,13 @@ void Text::remeasure() { measured_ = measureText(font_, size_, text_, wrap_); }
 void Text::setText(const std::string& t) {
   if (t == text_) return;
   text_ = t;
+  rasterStale_ = true;
   remeasure();
 }
 
 void Text::setFontSize(float s) {
   size_ = s;
+  rasterStale_ = true;
   remeasure();
 }
 
@@ -181,21 +184,63 @@ float Text::width() const { return wrap_ > 0 ? wrap_ : measured_.width; }
 float Text::height() const { return measured_.height; }
 void Text::setWidth(float w) {
   wrap_ = w;
+  rasterStale_ = true;
   remeasure();
 }
 
-void Text::draw(DrawContext& dc, const Affine& t, float parentAlpha) {
+namespace {
+
+// Pictures of texts by what they show (text, font, pixel size, wrap, width, alignment): texts
+// alike share one picture, so a grid of numbers holds one picture per number. Held weakly: a
+// picture goes with the last text that shows it.
+std::unordered_map<std::string, std::weak_ptr<Texture>>& sharedRasters() {
+  static std::unordered_map<std::string, std::weak_ptr<Texture>> rasters;
+  return rasters;
+}
+
+TexturePtr rasterise(TTF_Font* f, const std::vector<std::string>& lines, int texW, int lineH, const std::string& align) {
+  int texH = std::max(1, static_cast<int>(lines.size()) * lineH);
+  auto tex = std::make_shared<Texture>(texW, texH);
+  SDL_Color white{255, 255, 255, 255};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), white);
+    if (!s) continue;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!c) continue;
+    int ox = 0;
+    if (align == "center") ox = (texW - c->w) / 2;
+    else if (align == "right") ox = texW - c->w;
+    int oy = static_cast<int>(i) * lineH;
+    SDL_LockSurface(c);
+    for (int y = 0; y < c->h && oy + y < texH; ++y) {
+      int x0 = std::max(0, ox), x1 = std::min(texW, ox + c->w);
+      if (x1 <= x0) continue;
+      std::memcpy(tex->pixel(x0, oy + y), static_cast<uint8_t*>(c->pixels) + y * c->pitch + (x0 - ox) * 4,
+                  static_cast<size_t>(x1 - x0) * 4);
+    }
+    SDL_UnlockSurface(c);
+    SDL_FreeSurface(c);
+  }
+  return tex;
+}
+
+}  // namespace
+
+bool Text::rasterQuad(float pixelScale, const Affine& t, float parentAlpha, TexturePtr& picture, TextureQuad& quad) {
   float a = parentAlpha * alpha;
-  if (!isVisible || a <= 0 || size_ <= 0 || text_.empty()) return;
+  if (!isVisible || a <= 0 || size_ <= 0 || text_.empty()) return false;
   // Rasterise at the screen's pixel density times the object's scale, for crisp glyphs.
   float sx = std::sqrt(t.a * t.a + t.b * t.b);
-  float scale = std::max(0.25f, dc.pixelScale() * sx);
-  std::string key = text_ + "|" + font_ + "|" + std::to_string(size_) + "|" + std::to_string(wrap_) + "|" + align_;
-  if (!raster_ || key != rasterKey_ || std::fabs(scale - rasterScale_) > 0.05f * rasterScale_) {
+  float scale = std::max(0.25f, pixelScale * sx);
+  if (!raster_ || rasterStale_ || std::fabs(scale - rasterScale_) > 0.05f * rasterScale_) {
     int px = std::max(1, static_cast<int>(std::lround(size_ * scale)));
-    TTF_Font* f = fonts().get(font_.empty() ? systemFontPath() : font_, px);
-    if (!f) return;
-    auto lines = wrapLines(f, text_, wrap_ > 0 ? static_cast<int>(wrap_ * scale) : 0);
+    const std::string& path = font_.empty() ? systemFontPath() : font_;
+    TTF_Font* f = fonts().get(path, px);
+    if (!f) return false;
+    const int wrapPx = wrap_ > 0 ? static_cast<int>(wrap_ * scale) : 0;
+    auto lines = wrapLines(f, text_, wrapPx);
     int lineH = TTF_FontLineSkip(f);
     // Glyphs rendered at screen size can run a little wider than the measured size: the
     // texture takes the wider of the two, so no glyph loses its edge.
@@ -206,33 +251,18 @@ void Text::draw(DrawContext& dc, const Affine& t, float parentAlpha) {
       widest = std::max(widest, lw);
     }
     int texW = std::max({1, static_cast<int>(std::ceil(width() * scale)), widest});
-    int texH = std::max(1, static_cast<int>(lines.size()) * lineH);
-    auto tex = std::make_shared<Texture>(texW, texH);
-    SDL_Color white{255, 255, 255, 255};
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].empty()) continue;
-      SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), white);
-      if (!s) continue;
-      SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-      SDL_FreeSurface(s);
-      if (!c) continue;
-      int ox = 0;
-      if (align_ == "center") ox = (texW - c->w) / 2;
-      else if (align_ == "right") ox = texW - c->w;
-      int oy = static_cast<int>(i) * lineH;
-      SDL_LockSurface(c);
-      for (int y = 0; y < c->h && oy + y < texH; ++y) {
-        int x0 = std::max(0, ox), x1 = std::min(texW, ox + c->w);
-        if (x1 <= x0) continue;
-        std::memcpy(tex->pixel(x0, oy + y), static_cast<uint8_t*>(c->pixels) + y * c->pitch + (x0 - ox) * 4,
-                    static_cast<size_t>(x1 - x0) * 4);
-      }
-      SDL_UnlockSurface(c);
-      SDL_FreeSurface(c);
+    std::string key = text_ + '\x1f' + path + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrapPx) + '\x1f' +
+                      std::to_string(texW) + '\x1f' + align_;
+    auto& shared = sharedRasters();
+    TexturePtr tex = shared[key].lock();
+    if (!tex) {
+      tex = rasterise(f, lines, texW, lineH, align_);
+      shared[key] = tex;
+      if (shared.size() > 256) std::erase_if(shared, [](const auto& e) { return e.second.expired(); });
     }
     raster_ = tex;
-    rasterKey_ = key;
     rasterScale_ = scale;
+    rasterStale_ = false;
   }
   Bounds b = localBounds();
   float extraW = raster_->width / rasterScale_ - b.width(), extraH = raster_->height / rasterScale_ - b.height();
@@ -240,10 +270,21 @@ void Text::draw(DrawContext& dc, const Affine& t, float parentAlpha) {
   b.xMax += extraW * (1 - anchorX);
   b.yMin -= extraH * anchorY;
   b.yMax += extraH * (1 - anchorY);
-  Point corners[4] = {t.apply(b.xMin, b.yMin), t.apply(b.xMax, b.yMin), t.apply(b.xMax, b.yMax), t.apply(b.xMin, b.yMax)};
-  Color c = color;
-  c.a *= a;
-  dc.drawTexture(raster_, {0, 0, raster_->width, raster_->height}, corners, c, blendMode);
+  quad.corners[0] = t.apply(b.xMin, b.yMin);
+  quad.corners[1] = t.apply(b.xMax, b.yMin);
+  quad.corners[2] = t.apply(b.xMax, b.yMax);
+  quad.corners[3] = t.apply(b.xMin, b.yMax);
+  quad.tint = color;
+  quad.tint.a *= a;
+  picture = raster_;
+  return true;
+}
+
+void Text::draw(DrawContext& dc, const Affine& t, float parentAlpha) {
+  TexturePtr picture;
+  TextureQuad quad;
+  if (!rasterQuad(dc.pixelScale(), t, parentAlpha, picture, quad)) return;
+  dc.drawTexture(picture, {0, 0, picture->width, picture->height}, quad.corners, quad.tint, blendMode);
 }
 
 void Text::describe(Json& out) const {

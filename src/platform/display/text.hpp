@@ -49,6 +49,11 @@ class Text : public DisplayObject {
   void draw(DrawContext& dc, const Affine& t, float parentAlpha) override;
   void describe(Json& out) const override;
 
+  // What draw() would draw with transform t at `pixelScale` pixels per unit: the picture of the
+  // text (texts alike at one size share one) and its quad, tinted with the text's colour and
+  // opacity. False when nothing would be drawn.
+  bool rasterQuad(float pixelScale, const Affine& t, float parentAlpha, TexturePtr& picture, TextureQuad& quad);
+
  private:
   void remeasure();
   std::string text_, font_, align_;
@@ -56,7 +61,7 @@ class Text : public DisplayObject {
   TextSize measured_;
   TexturePtr raster_;
   float rasterScale_ = 0;
-  std::string rasterKey_;
+  bool rasterStale_ = true;  // the text, its font, size, width or alignment changed
 };
 
 std::shared_ptr<Text> newText(Group* parent, const std::string& text, float x, float y, const std::string& fontPath,

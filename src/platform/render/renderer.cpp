@@ -348,6 +348,35 @@ void Renderer::drawTextureQuads(const TexturePtr& tex, const PixelRect& src, con
   SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+void Renderer::fillQuads(const std::vector<FillQuad>& quads, BlendMode mode) {
+  if (!renderer_ || quads.empty()) return;
+  if (software_) {
+    pixelQuads_.resize(quads.size());
+    for (size_t i = 0; i < quads.size(); ++i) {
+      for (int k = 0; k < 4; ++k) pixelQuads_[i].corners[k] = toPixels(quads[i].corners[k]);
+      pixelQuads_[i].color = quads[i].color;
+    }
+    soft_.fillQuads(pixelQuads_, mode, clipPixels_);
+    return;
+  }
+  // On a GPU the whole batch is one call.
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  v.reserve(quads.size() * 4);
+  idx.reserve(quads.size() * 6);
+  const SDL_FPoint uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+  for (const auto& q : quads) {
+    SDL_FPoint pos[4];
+    for (int k = 0; k < 4; ++k) {
+      Point p = toPixels(q.corners[k]);
+      pos[k] = {p.x, p.y};
+    }
+    appendQuad(v, idx, pos, uv, toSdl(q.color));
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(mode));
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
 void Renderer::applyClip() {
   const int fw = surface_ ? surface_->w : display_.pixelWidth(), fh = surface_ ? surface_->h : display_.pixelHeight();
   if (clips_.empty()) {

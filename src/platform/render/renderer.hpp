@@ -49,6 +49,7 @@ class Renderer : public DrawContext {
                    BlendMode mode) override;
   void drawTextureQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads,
                         BlendMode mode) override;
+  void fillQuads(const std::vector<FillQuad>& quads, BlendMode mode) override;
   void pushClip(const Bounds& b) override;
   void popClip() override;
   float pixelScale() const override { return region_ ? scale_ : display_.scale(); }
@@ -91,6 +92,7 @@ class Renderer : public DrawContext {
   std::vector<Bounds> clips_;
   pixels::Rect clipPixels_;
   SoftwareFrame soft_;
+  std::vector<FillQuad> pixelQuads_;  // a batch of fills in frame pixels, kept for the next batch
 };
 
 }  // namespace platform

@@ -152,6 +152,10 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
     case Op::Kind::Polygon:
       pixels::fillConvex(target_, op.xs.data(), op.ys.data(), static_cast<int>(op.xs.size()), op.fill, clip, op.blend);
       return;
+    case Op::Kind::Quads:
+      for (const QuadFill& q : op.quads)
+        if (!q.bounds.intersected(clip).empty()) pixels::fillConvex(target_, q.xs, q.ys, 4, q.fill, clip, op.blend);
+      return;
   }
 }
 
@@ -230,6 +234,7 @@ bool SoftwareFrame::same(const Op& t, const Op& op) {
   switch (op.kind) {
     case Op::Kind::Fill: return t.fill == op.fill;
     case Op::Kind::Polygon: return t.fill == op.fill && t.xs == op.xs && t.ys == op.ys;
+    case Op::Kind::Quads: return t.quads == op.quads;
     case Op::Kind::Transform: {
       const auto& a = t.map;
       const auto& b = op.map;
@@ -296,6 +301,37 @@ void SoftwareFrame::addDamage(const pixels::Rect& r0) {
   }
 }
 
+bool SoftwareFrame::matchQuads(const Op& last, const Op& op) {
+  if (last.kind != Op::Kind::Quads || op.kind != Op::Kind::Quads || last.blend != op.blend) return false;
+  // Past this many changed quads the whole of both batches is redrawn.
+  constexpr size_t kMaxChanged = 48;
+  const std::vector<QuadFill>&a = last.quads, &b = op.quads;
+  std::vector<const QuadFill*> changed;
+  if (a.size() == b.size()) {
+    // Quads that changed in place (a cell that took another colour).
+    for (size_t i = 0; i < a.size() && changed.size() <= kMaxChanged; ++i) {
+      if (a[i] == b[i]) continue;
+      changed.push_back(&a[i]);
+      changed.push_back(&b[i]);
+    }
+  } else {
+    // Quads that came or went in between ones that stayed.
+    const size_t n = a.size(), m = b.size();
+    size_t front = 0, back = 0;
+    while (front < n && front < m && a[front] == b[front]) ++front;
+    while (back < n - front && back < m - front && a[n - 1 - back] == b[m - 1 - back]) ++back;
+    for (size_t i = front; i < n - back && changed.size() <= kMaxChanged; ++i) changed.push_back(&a[i]);
+    for (size_t i = front; i < m - back && changed.size() <= kMaxChanged; ++i) changed.push_back(&b[i]);
+  }
+  if (changed.size() > kMaxChanged) {
+    addDamage(last.bounds);
+    addDamage(op.bounds);
+    return true;
+  }
+  for (const QuadFill* q : changed) addDamage(q->bounds);
+  return true;
+}
+
 void SoftwareFrame::findDamage() {
   damage_.clear();
   if (!retained_) {
@@ -307,12 +343,12 @@ void SoftwareFrame::findDamage() {
   const size_t n = ops_.size(), m = last_.size();
   // A picture changed in part (a canvas stamped) stays matched, its changed parts damaged.
   size_t front = 0;
-  while (front < n && front < m && (same(last_[front], ops_[front]) || sameButChanged(last_[front], ops_[front])))
-    ++front;
+  auto match = [&](const Op& last, const Op& op) {
+    return same(last, op) || sameButChanged(last, op) || matchQuads(last, op);
+  };
+  while (front < n && front < m && match(last_[front], ops_[front])) ++front;
   size_t back = 0;
-  while (back < n - front && back < m - front &&
-         (same(last_[m - 1 - back], ops_[n - 1 - back]) || sameButChanged(last_[m - 1 - back], ops_[n - 1 - back])))
-    ++back;
+  while (back < n - front && back < m - front && match(last_[m - 1 - back], ops_[n - 1 - back])) ++back;
   for (size_t i = front; i < n - back; ++i) addDamage(ops_[i].bounds);
   for (size_t i = front; i < m - back; ++i) addDamage(last_[i].bounds);
 }
@@ -404,6 +440,32 @@ void SoftwareFrame::fillPolygon(const std::vector<Point>& corners, Color colour,
   if (op.fill.a == 0 && op.blend != pixels::Blend::Copy) return;
   if (n == 4 && op.fill.a == 255 && op.blend == pixels::Blend::Over)
     op.opaque = worthCutting(pixels::rectInsideQuad(op.xs.data(), op.ys.data())).intersected(op.bounds);
+  ops_.push_back(std::move(op));
+}
+
+void SoftwareFrame::fillQuads(const std::vector<FillQuad>& quads, BlendMode mode, const pixels::Rect& clip) {
+  if (target_.empty() || quads.empty()) return;
+  Op op;
+  op.kind = Op::Kind::Quads;
+  op.blend = blendOf(mode);
+  const pixels::Rect area = clip.intersected(target_.bounds());
+  op.quads.reserve(quads.size());
+  for (const FillQuad& q : quads) {
+    if (!finiteCorners(q.corners)) continue;
+    const pixels::Modulate c = modulateOf(q.color);
+    if (c.a == 0) continue;
+    QuadFill f;
+    for (int k = 0; k < 4; ++k) {
+      f.xs[k] = q.corners[k].x;
+      f.ys[k] = q.corners[k].y;
+    }
+    f.bounds = pixels::convexBounds(f.xs, f.ys, 4).intersected(area);
+    if (f.bounds.empty()) continue;
+    f.fill = {c.r, c.g, c.b, c.a};
+    op.bounds = op.bounds.united(f.bounds);
+    op.quads.push_back(f);
+  }
+  if (op.quads.empty()) return;
   ops_.push_back(std::move(op));
 }
 

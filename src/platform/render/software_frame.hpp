@@ -52,6 +52,10 @@ class SoftwareFrame {
 
   // A convex polygon in one colour, corners in frame pixels, clipped to `clip`.
   void fillPolygon(const std::vector<Point>& corners, Color colour, BlendMode mode, const pixels::Rect& clip);
+  // Many convex quads, each in its colour, corners in frame pixels, clipped to `clip`: one
+  // drawing, whose quads are told apart from the last frame's one by one (a grid's cell that
+  // changed colour redraws that cell).
+  void fillQuads(const std::vector<FillQuad>& quads, BlendMode mode, const pixels::Rect& clip);
 
   // Pictures held for scaled or turned draws, and premultiplied copies held for direct ones.
   size_t cachedPictures() const { return slots_.size(); }
@@ -124,9 +128,16 @@ class SoftwareFrame {
     pixels::Rect rect;
     std::uint64_t frame = 0;
   };
+  // One quad of a batch of fills, with the pixels it may touch.
+  struct QuadFill {
+    double xs[4], ys[4];
+    pixels::Rgba fill;
+    pixels::Rect bounds;
+    bool operator==(const QuadFill&) const = default;
+  };
   // One queued drawing.
   struct Op {
-    enum class Kind { Fill, Compose, Transform, Polygon } kind = Kind::Fill;
+    enum class Kind { Fill, Compose, Transform, Polygon, Quads } kind = Kind::Fill;
     pixels::Rect bounds;  // the pixels it may touch, inside its clip and the frame
     pixels::Rect opaque;  // the pixels it surely covers with opaque ones (empty: none)
     pixels::ConstView src;
@@ -138,6 +149,7 @@ class SoftwareFrame {
     pixels::Modulate m;
     pixels::Rgba fill;                // Fill and Polygon
     std::vector<double> xs, ys;       // Polygon
+    std::vector<QuadFill> quads;      // Quads
     TexturePtr keep;  // the texture whose pixels it reads, held until it has run
     // What it reads, to tell it from another frame's drawing: the texture's version, or the
     // generation of the picture made from it here; `sx`, `sy` where `src` starts in the
@@ -158,6 +170,9 @@ class SoftwareFrame {
   // Whether `op` draws what `last` drew from the same pixels in the same place, brought up to
   // date in place where its texture changed since; those parts (in frame pixels) become damage.
   bool sameButChanged(const Op& last, const Op& op);
+  // Whether `last` and `op` are batches of fills, which then stand for each other: the quads
+  // that differ are added to the damage.
+  bool matchQuads(const Op& last, const Op& op);
   void addDamage(const pixels::Rect& r);
   void findDamage();
 
