@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -74,9 +75,27 @@ inline SDL_Texture* plainTexture(SDL_Renderer* r, const platform::Texture& t) {
   return tex;
 }
 
-// One textured quad (corners in pixels, clockwise from the top left) as two triangles, the
-// cheapest way the software renderer draws a turned picture.
+// One textured quad (corners in pixels, clockwise from the top left). An upright one is drawn
+// as two triangles, the cheapest way the software renderer draws a stretched picture; a turned
+// one with SDL's turned copy, since SDL's software triangles read outside their texture for
+// some turned pictures (and crash).
 inline void drawQuad(SDL_Renderer* sdl, SDL_Texture* tex, SDL_FRect uv, const platform::Point c[4], SDL_Color col) {
+  const float ux = c[1].x - c[0].x, uy = c[1].y - c[0].y, vx = c[3].x - c[0].x, vy = c[3].y - c[0].y;
+  if (tex && (std::abs(uy) > 1e-3f || std::abs(vx) > 1e-3f)) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
+                       static_cast<int>(std::lround(uv.w * tw)), static_cast<int>(std::lround(uv.h * th))};
+    const float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
+    const float cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    const double angle = std::atan2(uy, ux) * 180.0 / M_PI;
+    const SDL_RendererFlip flip = ux * vy - uy * vx < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_RenderCopyExF(sdl, tex, &src, &dst, angle, nullptr, flip);
+    return;
+  }
   SDL_Vertex v[4] = {{{c[0].x, c[0].y}, col, {uv.x, uv.y}},
                      {{c[1].x, c[1].y}, col, {uv.x + uv.w, uv.y}},
                      {{c[2].x, c[2].y}, col, {uv.x + uv.w, uv.y + uv.h}},
