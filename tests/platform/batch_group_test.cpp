@@ -5,25 +5,16 @@
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
 #include "platform/render/renderer.hpp"
+#include "support/redraws.hpp"
 #include "support/test_run.hpp"
 
 using namespace platform;
+using testing_support::freshFrame;
+using testing_support::redrawnPixels;
 using testing_support::RunFixture;
 using testing_support::RunOptions;
 
 namespace {
-
-TexturePtr freshFrame(Display& d) {
-  Renderer fresh(d);
-  fresh.renderFrame();
-  return fresh.readPixels();
-}
-
-long redrawnPixels(const Renderer& r) {
-  long n = 0;
-  for (const auto& rect : r.redrawnArea()) n += static_cast<long>(rect.w) * rect.h;
-  return n;
-}
 
 int worstDifference(const Texture& a, const Texture& b) {
   if (a.rgba.size() != b.rgba.size()) return 256;

@@ -6,6 +6,7 @@
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/render/renderer.hpp"
+#include "support/redraws.hpp"
 #include "support/test_run.hpp"
 
 using namespace platform;
@@ -224,22 +225,8 @@ TEST_F(TabletRender, TheFrameFollowsTheScreenSize) {
   }
 }
 
-namespace {
-
-// The frame a renderer of its own draws from nothing: what a frame drawn over the last must show.
-TexturePtr freshFrame(Display& d) {
-  Renderer fresh(d);
-  fresh.renderFrame();
-  return fresh.readPixels();
-}
-
-long redrawnPixels(const Renderer& r) {
-  long n = 0;
-  for (const auto& rect : r.redrawnArea()) n += static_cast<long>(rect.w) * rect.h;
-  return n;
-}
-
-}  // namespace
+using testing_support::freshFrame;
+using testing_support::redrawnPixels;
 
 TEST_F(TabletRender, AFrameDrawnOverTheLastRedrawsOnlyWhatChangedAndEqualsOneDrawnWhole) {
   d().configure(360, 480);

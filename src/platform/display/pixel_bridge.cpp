@@ -42,6 +42,24 @@ pixels::ConstView constView(const Texture& t) {
   return {t.rgba.data(), t.width, t.height, static_cast<size_t>(t.width) * 4};
 }
 
+// A texture of the pixels of `in` inside `frame` (which lies inside it), its rows appended (no
+// zeroing of bytes about to be written), each row handed to `fix` while it is at hand.
+template <class Fix>
+TexturePtr rowsOf(const Texture& in, const PixelRect& frame, Fix fix) {
+  auto out = std::make_shared<Texture>();
+  out->width = frame.w;
+  out->height = frame.h;
+  const size_t rowBytes = static_cast<size_t>(frame.w) * 4;
+  out->rgba.reserve(rowBytes * frame.h);
+  for (int y = 0; y < frame.h; ++y) {
+    const std::uint8_t* from = in.pixel(frame.x, frame.y + y);
+    out->rgba.insert(out->rgba.end(), from, from + rowBytes);
+    fix(pixels::View{out->rgba.data() + rowBytes * y, frame.w, 1, rowBytes});
+  }
+  out->source = in.source;
+  return out;
+}
+
 }  // namespace
 
 void installPixelProcessors() {
@@ -52,20 +70,8 @@ void installPixelProcessors() {
     std::string name = e.name.rfind("filter.", 0) == 0 ? e.name.substr(7) : e.name;
     // The jigsaw's board picture: straight from the texture into the grey one, in one pass.
     if (name == "grayscale" && (e.params.is_null() || (e.params.is_object() && e.params.empty())) && complete(in)) {
-      auto out = std::make_shared<Texture>();
-      out->width = in.width;
-      out->height = in.height;
-      const size_t rowBytes = static_cast<size_t>(in.width) * 4;
-      out->rgba.reserve(rowBytes * in.height);
-      for (int y = 0; y < in.height; ++y) {
-        // Appended and turned grey in place while the row is at hand.
-        const std::uint8_t* from = in.pixel(0, y);
-        out->rgba.insert(out->rgba.end(), from, from + rowBytes);
-        std::uint8_t* row = out->rgba.data() + rowBytes * y;
-        pixels::grayscaleInto({row, in.width, 1, rowBytes}, {row, in.width, 1, rowBytes});
-      }
-      out->source = in.source;
-      return out;
+      // Turned grey in place while the row is at hand.
+      return rowsOf(in, {0, 0, in.width, in.height}, [](const pixels::View& row) { pixels::grayscaleInto(row, row); });
     }
     std::string error;
     auto out = pixels::apply(name, e.params, toBitmap(in), &error);
@@ -79,19 +85,9 @@ void installPixelProcessors() {
       return nullptr;
     // A mask whose pixels are missing hides everything, as an empty one does.
     const auto mask = complete(*m.texture) ? pixels::Mask::fromView(constView(*m.texture)) : pixels::Mask();
-    // The frame's rows are appended (no zeroing of bytes about to be written) and masked in place.
-    auto out = std::make_shared<Texture>();
-    out->width = frame.w;
-    out->height = frame.h;
-    const size_t rowBytes = static_cast<size_t>(frame.w) * 4;
-    out->rgba.reserve(rowBytes * frame.h);
-    for (int y = 0; y < frame.h; ++y) {
-      const std::uint8_t* row = in.pixel(frame.x, frame.y + y);
-      out->rgba.insert(out->rgba.end(), row, row + rowBytes);
-    }
-    const pixels::View pixels{out->rgba.data(), out->width, out->height, rowBytes};
+    auto out = rowsOf(in, frame, [](const pixels::View&) {});
+    const pixels::View pixels{out->rgba.data(), out->width, out->height, static_cast<size_t>(out->width) * 4};
     pixels::applyMaskInto(pixels, mask, pixels::MaskPlacement{mx, my, msx, msy}, w, h, pixels);
-    out->source = in.source;
     return out;
   });
 }
