@@ -255,7 +255,7 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
   if (box.empty()) return;
   // Sparks are made by the hundred: the picture is turned in a buffer kept for the next one
   // (unless it is large), so making one costs no fresh memory.
-  constexpr size_t kKept = 512 * 512;
+  constexpr size_t kKept = 1024 * 1024;
   thread_local std::vector<uint32_t> kept;
   std::vector<uint32_t> own;
   const size_t area = static_cast<size_t>(box.w) * box.h;
