@@ -6,6 +6,8 @@
 
 #include "app/scenes.hpp"
 #include "app/template.hpp"
+#include "scenes/menu.hpp"
+#include "scenes/splash.hpp"
 #include "tamsel/PackageHandler.hpp"
 #include "tamsel/analytics/analytics.hpp"
 #include "tamsel/analytics/submit_error.hpp"
@@ -60,6 +62,9 @@ Main::Main(platform::Run& run) : run_(run) {
       rt.console("main: " + line);
     }
   }
+  // The first scene's background is its largest picture: it decodes while the rest starts.
+  if (firstScene_ == "scenes.menu") rt.display().decodeAhead(scenes::Menu::kBackground);
+  else if (firstScene_ == "scenes.splash") rt.display().decodeAhead(scenes::Splash::kBackground);
   installListeners();
 }
 

@@ -137,3 +137,41 @@ TEST(DecodeBatch, SceneCreationDecodesItsPicturesBesideEachOther) {
     EXPECT_TRUE(t.rgba == want->rgba) << t.source;
   }
 }
+
+// A picture decoded ahead is the very texture its first load gets, "@2x" file and all, inside a
+// batch or not; one that turns out undecodable is reported when it is loaded and loads as any
+// broken file does (no texture), and a file that is no picture is left to the load.
+TEST(DecodeBatch, PicturesDecodedAheadAreTakenOverByTheirFirstLoad) {
+  testing_support::TempDir res, data;
+  const fs::path dir = res.path(), game = PELLOMAR_RESOURCE_DIR;
+  fs::copy_file(game / "assets/game/levels/dog/level@2x.png", dir / "dog@2x.png");
+  fs::copy_file(game / "assets/game/levels/dog/level.png", dir / "dog.png");
+  fs::copy_file(game / "assets/Backgrounds/floor.jpg", dir / "floor.jpg");
+  cutInHalf(game / "assets/game/levels/cat/level.png", dir / "cut.png");
+  std::ofstream(dir / "words.png") << "not a picture";
+  Files files(dir.string(), data.path());
+  Display display(files, 750, 1334);
+  display.configure(320, 480);
+  std::vector<std::string> reports;
+  display.setProblemReporter([&](const std::string& line) { reports.push_back(line); });
+  for (const char* n : {"dog.png", "floor.jpg", "cut.png", "words.png", "missing.png"}) display.decodeAhead(n);
+  bool hiRes = false;
+  TexturePtr dog = display.loadTexture("dog.png", Folder::Resource, &hiRes);
+  ASSERT_TRUE(dog);
+  EXPECT_TRUE(hiRes);
+  auto want = loadTextureFile((dir / "dog@2x.png").string());
+  EXPECT_TRUE(dog->rgba == want->rgba);
+  TexturePtr floor;
+  {
+    Display::DecodeBatch batch(display);
+    floor = display.loadTexture("floor.jpg", Folder::Resource);
+  }
+  ASSERT_TRUE(floor);
+  EXPECT_TRUE(floor->rgba == loadTextureFile((dir / "floor.jpg").string())->rgba);
+  EXPECT_TRUE(reports.empty());
+  EXPECT_FALSE(display.loadTexture("cut.png", Folder::Resource));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("cut.png"), std::string::npos);
+  EXPECT_FALSE(display.loadTexture("words.png", Folder::Resource));
+  EXPECT_EQ(display.loadTexture("dog.png", Folder::Resource), dog);
+}

@@ -44,26 +44,43 @@ bool Display::inSceneLayer(const DisplayObject* o) const {
   return false;
 }
 
-TexturePtr Display::loadTexture(const std::string& name, Folder folder, bool* hiRes) {
-  if (hiRes) *hiRes = false;
-  std::string candidates[2];
-  int n = 0;
+std::vector<std::string> Display::candidatePaths(const std::string& name, Folder folder) const {
+  // The "@2x" file first (when the screen is dense enough), then the named one; an empty path
+  // for a candidate that does not exist, so that the first still marks the "@2x" file.
+  std::vector<std::string> out;
   if (usesHiRes()) {
     auto dot = name.find_last_of('.');
     auto slash = name.find_last_of('/');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-      candidates[n++] = name.substr(0, dot) + suffix_ + name.substr(dot);
+      out.push_back(files_.pathForFile(name.substr(0, dot) + suffix_ + name.substr(dot), folder).value_or(""));
   }
-  candidates[n++] = name;
-  for (int i = 0; i < n; ++i) {
-    auto path = files_.pathForFile(candidates[i], folder);
-    if (!path) continue;
-    TexturePtr t = cachedTexture(*path);
+  out.push_back(files_.pathForFile(name, folder).value_or(""));
+  return out;
+}
+
+TexturePtr Display::loadTexture(const std::string& name, Folder folder, bool* hiRes) {
+  if (hiRes) *hiRes = false;
+  const auto paths = candidatePaths(name, folder);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (paths[i].empty()) continue;
+    TexturePtr t = cachedTexture(paths[i]);
     if (!t) continue;
-    if (hiRes) *hiRes = (n == 2 && i == 0);
+    if (hiRes) *hiRes = (paths.size() == 2 && i == 0);
     return t;
   }
   return nullptr;
+}
+
+void Display::decodeAhead(const std::string& name, Folder folder) {
+  for (const std::string& path : candidatePaths(name, folder)) {
+    if (path.empty()) continue;
+    // The first file that exists is the one the load tries first.
+    auto it = cache_.find(path);
+    const bool known = (it != cache_.end() && !it->second.expired()) || ahead_.count(path);
+    if (!known)
+      if (TexturePtr t = decodeBeside(path)) ahead_[path] = t;
+    return;
+  }
 }
 
 TexturePtr Display::loadMaskTexture(const std::string& name, Folder folder) {
@@ -75,7 +92,14 @@ TexturePtr Display::cachedTexture(const std::string& path) {
   auto it = cache_.find(path);
   TexturePtr t = it != cache_.end() ? it->second.lock() : nullptr;
   if (!t) {
-    t = batchDepth_ > 0 ? decodeBeside(path) : nullptr;
+    if (auto ahead = ahead_.find(path); ahead != ahead_.end()) {
+      t = std::move(ahead->second);
+      ahead_.erase(ahead);
+      if (batchDepth_ == 0 && !settled(t)) t = nullptr;
+    } else if (batchDepth_ > 0) {
+      t = decodeBeside(path);
+    }
+    if (t && batchDepth_ > 0) decoding_.push_back(t);
     if (!t) t = loadTextureFile(path);
     if (t) cache_[path] = t;
   }
@@ -95,8 +119,16 @@ TexturePtr Display::decodeBeside(const std::string& path) {
   t->height = header->height;
   t->source = path;
   t->pending_ = pool_->submit(path);
-  decoding_.push_back(t);
   return t;
+}
+
+bool Display::settled(const TexturePtr& t) {
+  t->ready();
+  if (t->decodeProblem().empty()) return true;
+  const std::string line = "cannot decode " + t->source + ": " + t->decodeProblem();
+  if (report_) report_(line);
+  else std::fprintf(stderr, "%s\n", line.c_str());
+  return false;
 }
 
 void Display::settleDecoding() {
@@ -104,11 +136,7 @@ void Display::settleDecoding() {
   std::vector<TexturePtr> done;
   done.swap(decoding_);
   for (const TexturePtr& t : done) {
-    t->ready();
-    if (t->decodeProblem().empty()) continue;
-    const std::string line = "cannot decode " + t->source + ": " + t->decodeProblem();
-    if (report_) report_(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
+    if (settled(t)) continue;
     auto it = cache_.find(t->source);
     if (it != cache_.end() && it->second.lock() == t) cache_.erase(it);
   }

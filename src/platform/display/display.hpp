@@ -44,6 +44,11 @@ class Display {
    private:
     Display& display_;
   };
+  // Starts decoding, on a worker, the picture loadTexture(name, folder) would load, so that the
+  // scene showing it (the first scene, while the rest of the program starts) finds it decoded
+  // or under way; that load takes the texture over. A file without a PNG or JPEG header within
+  // the limits is left to the load.
+  void decodeAhead(const std::string& name, Folder folder = Folder::Resource);
   // Where a picture that could not be decoded is reported (standard error until set).
   void setProblemReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
@@ -111,7 +116,9 @@ class Display {
  private:
   void recompute();
   TexturePtr cachedTexture(const std::string& path);
+  std::vector<std::string> candidatePaths(const std::string& name, Folder folder) const;
   TexturePtr decodeBeside(const std::string& path);
+  bool settled(const TexturePtr& t);
   void settleDecoding();
   const Files& files_;
   int pw_, ph_;
@@ -123,6 +130,7 @@ class Display {
   std::map<std::string, std::weak_ptr<Texture>> cache_;
   int batchDepth_ = 0;
   std::vector<TexturePtr> decoding_;  // handed out in the open batch
+  std::map<std::string, TexturePtr> ahead_;  // decoding ahead, by path, until loaded
   std::unique_ptr<DecodePool> pool_;  // started by the first batch that decodes
   std::function<void(const std::string&)> report_;
 };
