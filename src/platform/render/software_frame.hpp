@@ -215,6 +215,7 @@ class SoftwareFrame {
   bool lastValid_ = false;               // whether last_ is what the target shows
   bool retained_ = false, foreign_ = false;
   std::vector<pixels::Rect> damage_;     // disjoint rectangles this frame draws again
+  std::vector<pixels::Rect> manyDamaged_;  // damage gathered uncut, once it is in many places
   std::uint64_t generations_ = 0;        // the last number given to a picture made here
   std::unordered_map<SlotKey, Slot, SlotHash> slots_;
   std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
