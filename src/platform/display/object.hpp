@@ -157,6 +157,10 @@ class Group : public DisplayObject {
 
 using GroupPtr = std::shared_ptr<Group>;
 
+// How a batch of textured quads may be drawn: each where it lies, or from sprites shared by
+// quads of nearly the same placement.
+enum class QuadQuality { Exact, Sprite };
+
 // One quad of a batch drawn with one texture: corners as for DrawContext::drawTexture and the
 // colour it is multiplied by.
 struct TextureQuad {
@@ -183,9 +187,12 @@ class DrawContext {
   virtual void drawTexture(const TexturePtr& tex, const PixelRect& src, const Point corners[4], Color tint,
                            BlendMode mode) = 0;
   // Many quads of one texture and blend mode, in order (particles): a renderer draws them as one
-  // batch; this default draws them one by one.
+  // batch; this default draws them one by one. `quality` Sprite lets a software renderer place
+  // each turned quad at whole pixels and one of a few angles, to draw it from a sprite turned
+  // once (see pixels/sprite.hpp); Exact draws every quad where it lies.
   virtual void drawTextureQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads,
-                                BlendMode mode) {
+                                BlendMode mode, QuadQuality quality = QuadQuality::Exact) {
+    (void)quality;
     for (const auto& q : quads) drawTexture(tex, src, q.corners, q.tint, mode);
   }
   // Many convex quads, each in its own colour, in order: a renderer fills them as one batch;

@@ -18,11 +18,12 @@ class ParticleLayer : public DisplayObject {
   // Runs of particles that share an image and a blend mode go to the renderer as one batch;
   // the order of drawing stays that of the particles.
   void draw(DrawContext& dc, const Affine& t, float parentAlpha) override {
-    Batch batch{dc};
+    Batch batch{dc, quads_};
     for (auto& p : s_.system().liveParticles()) addParticle(batch, t, parentAlpha, p);
     for (auto& e : s_.emitters())
       for (auto& p : e->liveParticles()) addParticle(batch, t, parentAlpha, p);
     batch.flush();
+    image_ = {};  // the particles' names are valid until their next step
   }
   void describe(Json& out) const override {
     DisplayObject::describe(out);
@@ -30,22 +31,23 @@ class ParticleLayer : public DisplayObject {
   }
 
  private:
-  // A run of quads that share a texture, a source rectangle and a blend mode.
+  // A run of quads that share a texture, a source rectangle and a blend mode. Particles are
+  // drawn as sprites: a software renderer places each at whole pixels and a few angles.
   struct Batch {
     DrawContext& dc;
+    std::vector<TextureQuad>& quads;
     TexturePtr texture{};
     PixelRect src{};
     platform::BlendMode mode = platform::BlendMode::Normal;
-    std::vector<TextureQuad> quads{};
     void flush() {
-      if (texture && !quads.empty()) dc.drawTextureQuads(texture, src, quads, mode);
+      if (texture && !quads.empty()) dc.drawTextureQuads(texture, src, quads, mode, QuadQuality::Sprite);
       quads.clear();
     }
   };
 
   void addParticle(Batch& batch, const Affine& t, float parentAlpha, const ParticleView& p) {
     // A sheet particle shows its frame of the sheet's texture; any other its whole image.
-    TexturePtr tex = p.sheet ? p.sheet->texture() : s_.texture(std::string(p.image));
+    TexturePtr tex = p.sheet ? p.sheet->texture() : imageTexture(p.image);
     if (!tex) return;
     PixelRect src = p.sheet ? p.sheet->texturePixels(p.frame) : PixelRect{0, 0, tex->width, tex->height};
     if (src.empty()) return;
@@ -65,8 +67,20 @@ class ParticleLayer : public DisplayObject {
                             static_cast<float>(p.alpha) * parentAlpha}});
   }
 
- private:
+  // The texture of a particle's image; particles of one type come one after another and share
+  // their name's storage, so most need no look-up.
+  const TexturePtr& imageTexture(std::string_view image) {
+    if (image.data() != image_.data() || image.size() != image_.size()) {
+      image_ = image;
+      imageTexture_ = s_.texture(image);
+    }
+    return imageTexture_;
+  }
+
   ParticlesService& s_;
+  std::vector<TextureQuad> quads_;  // kept from frame to frame
+  std::string_view image_;
+  TexturePtr imageTexture_;
 };
 
 }  // namespace
@@ -114,12 +128,13 @@ std::size_t ParticlesService::liveCount() const {
   return n;
 }
 
-TexturePtr ParticlesService::texture(const std::string& image) {
+TexturePtr ParticlesService::texture(std::string_view image) {
   auto it = textures_.find(image);
   if (it != textures_.end()) return it->second;
-  auto t = rt_.display().loadTexture(image, Folder::Resource);
-  if (!t) rt_.console("particles: cannot load image " + image);
-  textures_[image] = t;
+  std::string name(image);
+  auto t = rt_.display().loadTexture(name, Folder::Resource);
+  if (!t) rt_.console("particles: cannot load image " + name);
+  textures_[name] = t;
   return t;
 }
 

@@ -4,6 +4,7 @@
 // through that layer. Emitters built from a description live here too: stepped in the same
 // phase, drawn in the same layer above the kit's particles, and dropped once they have finished.
 #include <map>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,7 @@ class ParticlesService {
   DisplayObject& layer() { return *layer_; }
   // Raises the layer above everything inserted at the top level since.
   void bringToFront() { layer_->toFront(); }
-  TexturePtr texture(const std::string& image);
+  TexturePtr texture(std::string_view image);
 
   // Puts a described emitter on screen from the next particle phase on; the service keeps it
   // until it has finished (stopped, or its duration over, and its last particle gone) or is
@@ -39,7 +40,7 @@ class ParticlesService {
   Runtime& rt_;
   ParticleSystem system_;
   std::shared_ptr<DisplayObject> layer_;
-  std::map<std::string, TexturePtr> textures_;
+  std::map<std::string, TexturePtr, std::less<>> textures_;
   std::vector<std::shared_ptr<DescribedEmitter>> emitters_;
   std::uint64_t hook_;
 };

@@ -312,7 +312,7 @@ void Renderer::drawTexture(const TexturePtr& tex, const PixelRect& src, const Po
 }
 
 void Renderer::drawTextureQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads,
-                                BlendMode mode) {
+                                BlendMode mode, QuadQuality quality) {
   if (!renderer_ || !tex || tex->width == 0 || tex->height == 0 || quads.empty()) return;
   if (software_) {
     SDL_RenderFlush(renderer_);
@@ -321,7 +321,7 @@ void Renderer::drawTextureQuads(const TexturePtr& tex, const PixelRect& src, con
       for (int k = 0; k < 4; ++k) px[i].corners[k] = toPixels(quads[i].corners[k]);
       px[i].tint = quads[i].tint;
     }
-    soft_.drawQuads(tex, src, px, mode, clipPixels_);
+    soft_.drawQuads(tex, src, px, mode, clipPixels_, quality);
     return;
   }
   // On a GPU the whole batch is one call.

@@ -48,7 +48,7 @@ class Renderer : public DrawContext {
   void drawTexture(const TexturePtr& tex, const PixelRect& src, const Point corners[4], Color tint,
                    BlendMode mode) override;
   void drawTextureQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads,
-                        BlendMode mode) override;
+                        BlendMode mode, QuadQuality quality = QuadQuality::Exact) override;
   void fillQuads(const std::vector<FillQuad>& quads, BlendMode mode) override;
   void pushClip(const Bounds& b) override;
   void popClip() override;

@@ -91,6 +91,11 @@ bool coveredRun(int n, int size, int at, int c0, int c1, int& from, int& to) {
   return true;
 }
 
+bool placeSprite(const Point c[4], pixels::SpritePlacement& out) {
+  const double xs[4] = {c[0].x, c[1].x, c[2].x, c[3].x}, ys[4] = {c[0].y, c[1].y, c[2].y, c[3].y};
+  return pixels::placeSprite(xs, ys, out);
+}
+
 }  // namespace
 
 bool quadIsAxisAligned(const Point c[4]) {
@@ -124,6 +129,10 @@ void SoftwareFrame::begin(const pixels::View& target, pixels::Rgba background, b
   foreign_ = false;
   target_ = target;
   ++frame_;
+  spriteCache_.beginFrame(frame_);
+  // Sprites grow with the pixels a content unit takes, so their room grows with the frame's.
+  spriteCache_.setLimit(std::max(SpriteCache::kDefaultLimit, 16 * static_cast<size_t>(target.width) *
+                                                                 static_cast<size_t>(std::max(0, target.height))));
   occurrences_.clear();
   ops_.clear();
   Op fill;
@@ -151,6 +160,12 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
                                         static_cast<std::uint16_t>(index + 1)};
       pixels::transformInto(target_, *op.padded, op.map, clip, op.store, op.m, pixels::TransformKernel::Best,
                             hidden ? &occlusion : nullptr);
+      return;
+    }
+    case Op::Kind::Sprite: {
+      const pixels::Occlusion occlusion{depth_.data(), static_cast<size_t>(target_.width),
+                                        static_cast<std::uint16_t>(index + 1)};
+      op.sprite->draw(target_, op.x, op.y, clip, op.store, op.m, hidden ? &occlusion : nullptr);
       return;
     }
     case Op::Kind::Polygon:
@@ -199,6 +214,10 @@ bool SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area) {
     if (!op.hides) continue;
     for (const pixels::Rect& a : area) {
       const pixels::Rect r = op.bounds.intersected(a);
+      if (op.kind == Op::Kind::Sprite) {
+        if (!r.empty()) op.sprite->markCore(depth_.data(), pitch, op.x, op.y, r, static_cast<std::uint16_t>(i + 1));
+        continue;
+      }
       for (int y = r.y; y < r.y + r.h; ++y) {
         // The pixel centres of this row inside the convex quad.
         const double yc = y + 0.5;
@@ -245,6 +264,8 @@ bool SoftwareFrame::same(const Op& t, const Op& op) {
       return sameOwner && t.content == op.content && t.padded == op.padded && a.a == b.a && a.b == b.b &&
              a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
     }
+    case Op::Kind::Sprite:
+      return sameOwner && t.content == op.content && t.sprite == op.sprite && t.x == op.x && t.y == op.y;
     case Op::Kind::Compose:
       return sameOwner && t.direct == op.direct && t.x == op.x && t.y == op.y && t.src.width == op.src.width &&
              t.src.height == op.src.height && t.sx == op.sx && t.sy == op.sy && t.content == op.content &&
@@ -388,6 +409,7 @@ void SoftwareFrame::end() {
   std::erase_if(sprites_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(cores_, [&](const auto& e) { return e.second.frame != frame_; });
   occurrences_.clear();
+  spriteCache_.endFrame();
 }
 
 void SoftwareFrame::queueCompose(const TexturePtr& keep, const pixels::ConstView& src, int x, int y,
@@ -409,6 +431,24 @@ void SoftwareFrame::queueCompose(const TexturePtr& keep, const pixels::ConstView
   op.version = op.direct && keep ? keep->version : 0;
   op.sx = sx;
   op.sy = sy;
+  ops_.push_back(std::move(op));
+}
+
+void SoftwareFrame::queueSprite(const TexturePtr& keep, const SpriteCache::Found& found, int cx, int cy,
+                                const pixels::Rect& clip, pixels::Store store, pixels::Modulate m, bool covering) {
+  if (found.sprite->empty()) return;
+  Op op;
+  op.kind = Op::Kind::Sprite;
+  op.bounds = found.sprite->bounds(cx, cy).intersected(clip).intersected(target_.bounds());
+  if (op.bounds.empty()) return;
+  op.sprite = found.sprite;
+  op.x = cx;
+  op.y = cy;
+  op.store = store;
+  op.m = m;
+  op.keep = keep;
+  op.content = found.generation;
+  op.hides = covering && found.sprite->hasCore();
   ops_.push_back(std::move(op));
 }
 
@@ -663,13 +703,16 @@ void SoftwareFrame::drawResampled(const TexturePtr& tex, const PixelRect& s, con
 }
 
 void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads,
-                              BlendMode mode, const pixels::Rect& clip) {
+                              BlendMode mode, const pixels::Rect& clip, QuadQuality quality) {
   if (!tex || target_.empty() || quads.empty()) return;
   const PixelRect s = clipped(*tex, src);
   if (s.empty() || tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4) return;
   const pixels::Blend blend = blendOf(mode);
   const pixels::Store store = storeOf(blend);
   const Prepared* faded = nullptr;
+  const bool sprites = quality == QuadQuality::Sprite && (store == pixels::Store::Over || store == pixels::Store::Add);
+  SpriteCache::Batch batch;
+  bool batched = false;
   for (const TextureQuad& q : quads) {
     if (!finiteCorners(q.corners)) continue;
     const pixels::Modulate m = modulateOf(q.tint);
@@ -680,9 +723,28 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
       if (w > 0 && h > 0) drawUpright(tex, s, x0, y0, w, h, blend, m, clip);
       continue;
     }
-    if (!faded) faded = &prepared(tex, s, pixels::Edge::Fade);
-    const pixels::PixelMap map = mapOf(q.corners, s.w, s.h);
     const bool covering = blend == pixels::Blend::Over && m.a == 255;
+    pixels::SpritePlacement place;
+    Point placed[4];
+    const Point* corners = q.corners;
+    if (sprites && placeSprite(q.corners, place)) {
+      if (!batched) batch = spriteCache_.batch(tex, s), batched = true;
+      const SpriteCache::Found found = batch.get(place, [&](int step, int steps) {
+        if (!faded) faded = &prepared(tex, s, pixels::Edge::Fade);
+        return pixels::TurnedSprite(faded->pixels, place.w, place.h, step, steps);
+      });
+      if (found.sprite) {
+        queueSprite(tex, found, place.cx, place.cy, clip, store, m, covering);
+        continue;
+      }
+      // Seen for the first time: drawn exactly where its sprite would be.
+      double xs[4], ys[4];
+      place.corners(xs, ys);
+      for (int k = 0; k < 4; ++k) placed[k] = {static_cast<float>(xs[k]), static_cast<float>(ys[k])};
+      corners = placed;
+    }
+    if (!faded) faded = &prepared(tex, s, pixels::Edge::Fade);
+    const pixels::PixelMap map = mapOf(corners, s.w, s.h);
     Op* op = queueTransform(tex, *faded, map, clip, store, m,
                             covering ? opaqueMapped(tex, s, map).intersected(clip) : pixels::Rect{});
     if (op && covering) hiddenBeneath(*op, tex, s, map);

@@ -19,6 +19,7 @@
 
 #include "platform/display/object.hpp"
 #include "platform/pixels/resample.hpp"
+#include "platform/render/sprite_cache.hpp"
 
 namespace platform {
 
@@ -46,9 +47,10 @@ class SoftwareFrame {
                    const pixels::Rect& clip);
   // Many quads of one texture (particles), corners in frame pixels: turned ones resampled
   // straight into the frame, unturned ones copied at whole pixels (from one scaled picture per
-  // size that they keep).
+  // size that they keep). With `quality` Sprite, turned ones (Normal or Add) are placed as
+  // pixels/sprite.hpp says and drawn from the sprites kept for their placements.
   void drawQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads, BlendMode mode,
-                 const pixels::Rect& clip);
+                 const pixels::Rect& clip, QuadQuality quality = QuadQuality::Exact);
 
   // A convex polygon in one colour, corners in frame pixels, clipped to `clip`.
   void fillPolygon(const std::vector<Point>& corners, Color colour, BlendMode mode, const pixels::Rect& clip);
@@ -60,6 +62,8 @@ class SoftwareFrame {
   // Pictures held for scaled or turned draws, and premultiplied copies held for direct ones.
   size_t cachedPictures() const { return slots_.size(); }
   size_t preparedTextures() const { return prepared_.size(); }
+  // The turned sprites kept for particles.
+  SpriteCache& spriteCache() { return spriteCache_; }
 
  private:
   // The place a picture is drawn at, relative to whole pixels: for a scaled picture its size,
@@ -137,12 +141,13 @@ class SoftwareFrame {
   };
   // One queued drawing.
   struct Op {
-    enum class Kind { Fill, Compose, Transform, Polygon, Quads } kind = Kind::Fill;
+    enum class Kind { Fill, Compose, Transform, Polygon, Quads, Sprite } kind = Kind::Fill;
     pixels::Rect bounds;  // the pixels it may touch, inside its clip and the frame
     pixels::Rect opaque;  // the pixels it surely covers with opaque ones (empty: none)
     pixels::ConstView src;
     int x = 0, y = 0;
     const pixels::PaddedPremul* padded = nullptr;
+    const pixels::TurnedSprite* sprite = nullptr;  // Sprite: centred at (x, y)
     pixels::PixelMap map;
     pixels::Blend blend = pixels::Blend::Over;
     pixels::Store store = pixels::Store::Over;
@@ -160,7 +165,8 @@ class SoftwareFrame {
     std::uint64_t version = 0;  // of the texture whose pixels it shows (direct or prepared)
     std::weak_ptr<Texture> owner;  // `keep` once the op has run and is kept for comparison
     // A turned picture drawn opaque: every pixel whose centre lies inside this quad (frame
-    // pixels) gets an opaque pixel from it, so what is drawn there before it need not be.
+    // pixels) gets an opaque pixel from it, so what is drawn there before it need not be. A
+    // sprite hides the pixels its opaque runs cover.
     bool hides = false;
     double hx[4] = {}, hy[4] = {};
   };
@@ -199,6 +205,9 @@ class SoftwareFrame {
   void queueCompose(const TexturePtr& keep, const pixels::ConstView& src, int x, int y, const pixels::Rect& clip,
                     pixels::Blend blend, pixels::Modulate m, const pixels::Rect& opaque, std::uint64_t generation = 0,
                     int sx = 0, int sy = 0);
+  // A sprite centred at (cx, cy); `covering`: drawn at full opacity, Over.
+  void queueSprite(const TexturePtr& keep, const SpriteCache::Found& found, int cx, int cy, const pixels::Rect& clip,
+                   pixels::Store store, pixels::Modulate m, bool covering);
   // The drawing queued, or nullptr when it shows nothing; valid until the next is queued.
   Op* queueTransform(const TexturePtr& keep, const Prepared& src, const pixels::PixelMap& map,
                      const pixels::Rect& clip, pixels::Store store, pixels::Modulate m, const pixels::Rect& opaque);
@@ -222,6 +231,7 @@ class SoftwareFrame {
   std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
   std::unordered_map<const Texture*, Core> cores_;
   std::unordered_map<const Texture*, int> occurrences_;
+  SpriteCache spriteCache_;
   std::vector<PixelRect> changes_;    // scratch for a texture's change history
   std::vector<std::uint16_t> depth_;  // one per target pixel, see markHidden
 };

@@ -1,0 +1,354 @@
+#include "platform/pixels/sprite.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "platform/pixels/blend.hpp"
+#include "platform/pixels/cpu.hpp"
+
+namespace platform::pixels {
+
+namespace {
+
+// One run of a row: premultiplied source pixels blended into dst as transformInto's row sampler
+// blends its samples, with the same rounding, so a sprite draws what the exact path draws. A
+// white sprite keeps one byte a pixel, its opacity, which is each of its premultiplied channels.
+struct RowBlend {
+  Store store;
+  bool plain;
+  uint32_t mr, mg, mb, ma;  // the modulation, premultiplied
+  uint16_t above;           // depths above this are hidden
+
+  template <bool White>
+  static uint32_t pixelAt(const void* src, int i) {
+    if constexpr (White) return static_cast<const uint8_t*>(src)[i] * 0x01010101u;
+    uint32_t p;
+    std::memcpy(&p, static_cast<const uint32_t*>(src) + i, 4);
+    return p;
+  }
+
+  template <bool White>
+  void scalar(uint8_t* d, const void* src, int n, const uint16_t* depth) const {
+    for (int i = 0; i < n; ++i, d += 4) {
+      if (depth && depth[i] > above) continue;
+      const uint32_t p = pixelAt<White>(src, i);
+      uint32_t s[4] = {p & 255, (p >> 8) & 255, (p >> 16) & 255, p >> 24};
+      if (!plain) {
+        s[0] = mul255(s[0], mr);
+        s[1] = mul255(s[1], mg);
+        s[2] = mul255(s[2], mb);
+        s[3] = mul255(s[3], ma);
+      }
+      if (s[3] == 0) continue;  // premultiplied: no colour either
+      if (store == Store::Over) {
+        const uint32_t k = 255 - s[3];
+        for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(std::min<uint32_t>(255, s[c] + mul255(d[c], k)));
+      } else {
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::min<uint32_t>(255, d[c] + s[c]));
+      }
+    }
+  }
+
+#if PELLOMAR_PIXELS_X86
+  [[gnu::target("avx2")]] static __m256i div255(__m256i t) {
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+  }
+
+  // s + d * (255 - s's opacity) in the 16-bit lanes of four pixels; above 255 only where
+  // packing saturates it.
+  [[gnu::target("avx2")]] static __m256i over(__m256i s16, __m256i d16) {
+    const __m256i k = _mm256_sub_epi16(_mm256_set1_epi16(255),
+                                       _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF));
+    return _mm256_add_epi16(s16, div255(_mm256_add_epi16(_mm256_mullo_epi16(d16, k), _mm256_set1_epi16(128))));
+  }
+
+  template <bool White>
+  [[gnu::target("avx2")]] static __m256i load8(const void* src, int i) {
+    if constexpr (White) {
+      const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(static_cast<const uint8_t*>(src) + i));
+      return _mm256_mullo_epi32(_mm256_cvtepu8_epi32(a), _mm256_set1_epi32(0x01010101));
+    }
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(static_cast<const uint32_t*>(src) + i));
+  }
+
+  // Eight pixels at a time in 16-bit lanes; runs of wholly transparent pixels are passed over
+  // and wholly opaque ones stored as they are.
+  template <bool White>
+  [[gnu::target("avx2")]] void avx2(uint8_t* d, const void* src, int n, const uint16_t* depth) const {
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i colourMask = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i mod = _mm256_set1_epi64x(static_cast<long long>(static_cast<uint64_t>(mr) | static_cast<uint64_t>(mg) << 16 |
+                                                                  static_cast<uint64_t>(mb) << 32 |
+                                                                  static_cast<uint64_t>(ma) << 48));
+    const __m128i above8 = _mm_set1_epi16(static_cast<short>(above));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint8_t* out = d + 4 * static_cast<size_t>(i);
+      __m256i hid = zero;
+      if (depth) {
+        hid = _mm256_cvtepi16_epi32(
+            _mm_cmpgt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + i)), above8));
+        if (_mm256_testc_si256(hid, ones)) continue;
+      }
+      __m256i sv = load8<White>(src, i);
+      if (!plain) {
+        const __m256i lo = div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), mod), half));
+        const __m256i hi = div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), mod), half));
+        sv = _mm256_packus_epi16(lo, hi);
+      }
+      const __m256i a = _mm256_and_si256(sv, alphaMask);
+      if (_mm256_testz_si256(a, a)) continue;
+      if (store == Store::Over && !depth && _mm256_testc_si256(a, alphaMask)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), sv);
+        continue;
+      }
+      const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+      __m256i res;
+      if (store == Store::Over) {
+        res = _mm256_packus_epi16(over(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero)),
+                                  over(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero)));
+      } else {
+        res = _mm256_adds_epu8(dv, _mm256_and_si256(sv, colourMask));
+      }
+      if (depth) res = _mm256_blendv_epi8(res, dv, hid);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), res);
+    }
+    const void* rest = White ? static_cast<const void*>(static_cast<const uint8_t*>(src) + i)
+                             : static_cast<const void*>(static_cast<const uint32_t*>(src) + i);
+    scalar<White>(d + 4 * static_cast<size_t>(i), rest, n - i, depth ? depth + i : nullptr);
+  }
+
+#define PELLOMAR_AVX512 gnu::target("avx512f,avx512bw,avx512vl")
+  [[PELLOMAR_AVX512]] static __m512i div255x16(__m512i t) {
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+  }
+  [[PELLOMAR_AVX512]] static __m512i over16(__m512i s16, __m512i d16) {
+    const __m512i k = _mm512_sub_epi16(_mm512_set1_epi16(255),
+                                       _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s16, 0xFF), 0xFF));
+    return _mm512_add_epi16(s16, div255x16(_mm512_add_epi16(_mm512_mullo_epi16(d16, k), _mm512_set1_epi16(128))));
+  }
+  template <bool White>
+  [[PELLOMAR_AVX512]] static __m512i load16(const void* src, int i, __mmask16 lanes) {
+    if constexpr (White) {
+      const __m128i a = _mm_maskz_loadu_epi8(lanes, static_cast<const uint8_t*>(src) + i);
+      return _mm512_mullo_epi32(_mm512_cvtepu8_epi32(a), _mm512_set1_epi32(0x01010101));
+    }
+    return _mm512_maskz_loadu_epi32(lanes, static_cast<const uint32_t*>(src) + i);
+  }
+
+  // Sixteen pixels at a time, the last few under a mask; only pixels with some opacity that no
+  // later drawing hides are written.
+  template <bool White>
+  [[PELLOMAR_AVX512]] void avx512(uint8_t* d, const void* src, int n, const uint16_t* depth) const {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m512i colourMask = _mm512_set1_epi32(0x00FFFFFF);
+    const __m512i half = _mm512_set1_epi16(128);
+    const __m512i mod = _mm512_set1_epi64(static_cast<long long>(static_cast<uint64_t>(mr) | static_cast<uint64_t>(mg) << 16 |
+                                                                 static_cast<uint64_t>(mb) << 32 |
+                                                                 static_cast<uint64_t>(ma) << 48));
+    const __m256i above16 = _mm256_set1_epi16(static_cast<short>(above));
+    for (int i = 0; i < n; i += 16) {
+      const int left = n - i;
+      __mmask16 lanes = left < 16 ? static_cast<__mmask16>((1u << left) - 1) : static_cast<__mmask16>(0xFFFF);
+      if (depth) lanes &= ~_mm256_cmpgt_epu16_mask(_mm256_maskz_loadu_epi16(lanes, depth + i), above16);
+      if (!lanes) continue;
+      uint8_t* out = d + 4 * static_cast<size_t>(i);
+      __m512i sv = load16<White>(src, i, lanes);
+      if (!plain) {
+        const __m512i lo = div255x16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(sv, zero), mod), half));
+        const __m512i hi = div255x16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(sv, zero), mod), half));
+        sv = _mm512_packus_epi16(lo, hi);
+      }
+      const __mmask16 visible = _mm512_mask_test_epi32_mask(lanes, sv, alphaMask);
+      if (!visible) continue;
+      if (store == Store::Over) {
+        const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(visible, _mm512_and_si512(sv, alphaMask), alphaMask);
+        if (opaque == visible) {
+          _mm512_mask_storeu_epi32(out, visible, sv);
+          continue;
+        }
+        const __m512i dv = _mm512_maskz_loadu_epi32(visible, out);
+        const __m512i res = _mm512_packus_epi16(over16(_mm512_unpacklo_epi8(sv, zero), _mm512_unpacklo_epi8(dv, zero)),
+                                                over16(_mm512_unpackhi_epi8(sv, zero), _mm512_unpackhi_epi8(dv, zero)));
+        _mm512_mask_storeu_epi32(out, visible, res);
+      } else {
+        const __m512i dv = _mm512_maskz_loadu_epi32(visible, out);
+        _mm512_mask_storeu_epi32(out, visible, _mm512_adds_epu8(dv, _mm512_and_si512(sv, colourMask)));
+      }
+    }
+  }
+#undef PELLOMAR_AVX512
+#endif
+
+  template <bool White>
+  void run(uint8_t* d, const void* src, int n, const uint16_t* depth) const {
+#if PELLOMAR_PIXELS_X86
+    if (cpuHasAvx512()) {
+      avx512<White>(d, src, n, depth);
+      return;
+    }
+    if (cpuHasAvx2()) {
+      avx2<White>(d, src, n, depth);
+      return;
+    }
+#endif
+    scalar<White>(d, src, n, depth);
+  }
+};
+
+}  // namespace
+
+int spriteSteps(int w, int h) {
+  // Half a step of angle moves a corner, at r from the centre, by r * pi / steps: one pixel at
+  // most when steps >= pi * r.
+  const double r = 0.5 * std::hypot(static_cast<double>(w), static_cast<double>(h));
+  return std::max(4, 4 * static_cast<int>(std::ceil(std::numbers::pi * r / 4)));
+}
+
+void SpritePlacement::corners(double xs[4], double ys[4], int extraSteps) const {
+  const double phi = 2 * std::numbers::pi * (step + extraSteps) / steps;
+  const double c = std::cos(phi), s = std::sin(phi);
+  const double hw = w / 2.0, hh = h / 2.0;
+  const double us[4] = {-hw, hw, hw, -hw}, vs[4] = {-hh, -hh, hh, hh};
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = cx + c * us[i] - s * vs[i];
+    ys[i] = cy + s * us[i] + c * vs[i];
+  }
+}
+
+bool placeSprite(const double xs[4], const double ys[4], SpritePlacement& out) {
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]) || std::fabs(xs[i]) > 1e7 || std::fabs(ys[i]) > 1e7)
+      return false;
+  const double e1x = xs[1] - xs[0], e1y = ys[1] - ys[0], e2x = xs[3] - xs[0], e2y = ys[3] - ys[0];
+  const double w = std::hypot(e1x, e1y), h = std::hypot(e2x, e2y);
+  if (!(w > 1e-6 && h > 1e-6)) return false;
+  // A rectangle whose left side lies a quarter turn clockwise (y down) from its top side.
+  const double tolerance = 1e-3 * (w + h);
+  if (std::fabs(e1x * e2x + e1y * e2y) > tolerance * std::max(w, h) || e1x * e2y - e1y * e2x <= 0) return false;
+  if (std::fabs(xs[2] - xs[1] - e2x) > tolerance || std::fabs(ys[2] - ys[1] - e2y) > tolerance) return false;
+  out.w = std::max(1, static_cast<int>(std::lround(w)));
+  out.h = std::max(1, static_cast<int>(std::lround(h)));
+  if (out.w > kMaxSpriteSide || out.h > kMaxSpriteSide) return false;
+  out.cx = static_cast<int>(std::lround((xs[0] + xs[2]) / 2));
+  out.cy = static_cast<int>(std::lround((ys[0] + ys[2]) / 2));
+  out.steps = spriteSteps(out.w, out.h);
+  const long k = std::lround(std::atan2(e1y, e1x) / (2 * std::numbers::pi) * out.steps);
+  out.step = static_cast<int>(((k % out.steps) + out.steps) % out.steps);
+  return true;
+}
+
+TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int steps) {
+  if (src.empty() || w <= 0 || h <= 0 || steps <= 0) return;
+  const double phi = 2 * std::numbers::pi * step / steps;
+  const double c = std::cos(phi), s = std::sin(phi);
+  const double sw = src.width(), sh = src.height();
+  PixelMap map{w / sw * c, w / sw * s, -h / sh * s, h / sh * c, 0, 0};
+  map.tx = -(map.a * sw + map.c * sh) / 2;
+  map.ty = -(map.b * sw + map.d * sh) / 2;
+  const Rect box = mappedBounds(src.width(), src.height(), map);
+  if (box.empty()) return;
+  Bitmap pic(box.w, box.h);
+  map.tx -= box.x;
+  map.ty -= box.y;
+  // Blended over transparency, the samples stay premultiplied, exactly as they would be blended.
+  transformInto(viewOf(pic), src, map, pic.bounds(), Store::Over);
+  // Kept only within the visible pixels' bounding box.
+  int x0 = box.w, x1 = 0, y0 = box.h, y1 = 0;
+  for (int y = 0; y < box.h; ++y) {
+    const uint8_t* r = pic.row(y);
+    for (int x = 0; x < box.w; ++x)
+      if (r[4 * x + 3] != 0) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      }
+  }
+  if (x1 <= x0 || y1 <= y0) return;
+  ox_ = box.x + x0;
+  oy_ = box.y + y0;
+  width_ = x1 - x0;
+  height_ = y1 - y0;
+  tight_ = {ox_, oy_, width_, height_};
+  white_ = true;
+  for (int y = y0; y < y1 && white_; ++y) {
+    const uint8_t* r = pic.row(y);
+    for (int x = x0; x < x1; ++x)
+      if (r[4 * x] != r[4 * x + 3] || r[4 * x + 1] != r[4 * x + 3] || r[4 * x + 2] != r[4 * x + 3]) {
+        white_ = false;
+        break;
+      }
+  }
+  const size_t count = static_cast<size_t>(width_) * height_;
+  if (white_) alpha_.resize(count);
+  else pixels_.resize(count);
+  rows_.resize(static_cast<size_t>(height_));
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* r = pic.row(y0 + y) + 4 * static_cast<size_t>(x0);
+    if (white_) {
+      uint8_t* a = alpha_.data() + static_cast<size_t>(y) * width_;
+      for (int x = 0; x < width_; ++x) a[x] = r[4 * x + 3];
+    } else {
+      std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_, r, 4 * static_cast<size_t>(width_));
+    }
+    Row& row = rows_[static_cast<size_t>(y)];
+    int from = width_, to = 0, best = 0, run = 0;
+    for (int x = 0; x < width_; ++x) {
+      const uint8_t a = r[4 * x + 3];
+      if (a != 0) from = std::min(from, x), to = x + 1;
+      run = a == 255 ? run + 1 : 0;
+      if (run > best) {
+        best = run;
+        row.coreFrom = static_cast<int16_t>(x + 1 - run);
+        row.coreTo = static_cast<int16_t>(x + 1);
+      }
+    }
+    if (to > from) row.from = static_cast<int16_t>(from), row.to = static_cast<int16_t>(to);
+    core_ = core_ || best > 0;
+  }
+}
+
+void TurnedSprite::draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m,
+                        const Occlusion* hidden) const {
+  if ((store != Store::Over && store != Store::Add) || m.a == 0 || empty() || dst.empty()) return;
+  const Rect area = bounds(cx, cy).intersected(clip).intersected(dst.bounds());
+  if (area.empty()) return;
+  const RowBlend blend{store, m.identity(), mul255(m.r, m.a), mul255(m.g, m.a), mul255(m.b, m.a), m.a,
+                       hidden ? hidden->self : uint16_t{0}};
+  const int left = cx + ox_, top = cy + oy_;
+  // Sprites are small and many, each read once a frame: asking for all of one at once lets
+  // its rows arrive together instead of one after another.
+  {
+    const size_t bpp = white_ ? 1 : 4, from = static_cast<size_t>(area.y - top) * width_ * bpp;
+    const size_t to = static_cast<size_t>(area.y + area.h - top) * width_ * bpp;
+    const char* base = white_ ? reinterpret_cast<const char*>(alpha_.data()) : reinterpret_cast<const char*>(pixels_.data());
+    for (size_t at = from; at < to; at += 64) __builtin_prefetch(base + at);
+  }
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const Row& r = rows_[static_cast<size_t>(y - top)];
+    const int x0 = std::max(area.x, left + r.from), x1 = std::min(area.x + area.w, left + r.to);
+    if (x1 <= x0) continue;
+    const uint16_t* depth =
+        hidden && hidden->depth ? hidden->depth + hidden->pitch * static_cast<size_t>(y) + x0 : nullptr;
+    const size_t at = static_cast<size_t>(y - top) * width_ + (x0 - left);
+    uint8_t* out = dst.row(y) + 4 * static_cast<size_t>(x0);
+    if (white_) blend.run<true>(out, alpha_.data() + at, x1 - x0, depth);
+    else blend.run<false>(out, pixels_.data() + at, x1 - x0, depth);
+  }
+}
+
+void TurnedSprite::markCore(uint16_t* depth, size_t pitch, int cx, int cy, const Rect& clip, uint16_t value) const {
+  if (!core_) return;
+  const Rect area = bounds(cx, cy).intersected(clip);
+  const int left = cx + ox_, top = cy + oy_;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const Row& r = rows_[static_cast<size_t>(y - top)];
+    const int x0 = std::max(area.x, left + r.coreFrom), x1 = std::min(area.x + area.w, left + r.coreTo);
+    if (x1 > x0) std::fill_n(depth + pitch * static_cast<size_t>(y) + x0, x1 - x0, value);
+  }
+}
+
+}  // namespace platform::pixels

@@ -1,0 +1,82 @@
+#pragma once
+// Pictures turned once and drawn many times over: the software renderer's way with particles.
+// A particle is placed at a whole-pixel size, with its centre on a pixel corner and its angle
+// one of a few steps (the finer, the larger it is), so that many particles and many frames share
+// one turned picture. That picture is resampled once, exactly, and kept premultiplied with the
+// run of visible and of opaque pixels of each row, so drawing it is a blend of those runs alone.
+#include <cstdint>
+#include <vector>
+
+#include "platform/pixels/resample.hpp"
+
+namespace platform::pixels {
+
+// Where a quad is drawn as a sprite. Each corner of the placed quad lies within
+// kSpriteCornerError pixels of the true one: the centre moves by up to half a pixel along each
+// axis, each side by up to half a pixel in length, and the angle by up to half a step, which
+// moves the corners by at most one pixel.
+struct SpritePlacement {
+  int w = 0, h = 0;    // the drawn size in pixels, 1 or more
+  int cx = 0, cy = 0;  // the centre, on the corner between pixels
+  int steps = 4;       // angle steps in a full turn, a multiple of 4
+  int step = 0;        // the angle in steps, clockwise from upright, 0 to steps - 1
+  // The corners of the placed quad (top-left, top-right, bottom-right, bottom-left) for its
+  // angle turned on by `extraSteps`.
+  void corners(double xs[4], double ys[4], int extraSteps = 0) const;
+};
+
+inline constexpr double kSpriteCornerError = 0.7072 + 0.3536 + 1.0;
+// Sprites are made no larger than this along either side; larger quads are drawn exactly.
+inline constexpr int kMaxSpriteSide = 2048;
+
+// Angle steps in a full turn for a sprite of w x h pixels: enough that the corners move by at
+// most one pixel between two steps' halfway point and either step.
+int spriteSteps(int w, int h);
+
+// The placement of the quad with these corners (pixels; top-left, top-right, bottom-right,
+// bottom-left); false for one that is not an unmirrored rectangle (skewed, flipped, flat, not
+// finite) or is larger than kMaxSpriteSide.
+bool placeSprite(const double xs[4], const double ys[4], SpritePlacement& out);
+
+// A picture turned to one angle at one size, premultiplied, with the runs of each row.
+class TurnedSprite {
+ public:
+  TurnedSprite() = default;
+  // `src` (w0 x h0 pixels) shown w x h and turned by step / steps of a full turn about its
+  // centre, which lands on the origin.
+  TurnedSprite(const PaddedPremul& src, int w, int h, int step, int steps);
+
+  // The pixels it can touch when its centre is at (cx, cy): the visible ones' bounding box.
+  Rect bounds(int cx, int cy) const { return {cx + tight_.x, cy + tight_.y, tight_.w, tight_.h}; }
+  bool empty() const { return tight_.empty(); }
+  // Whether some pixel is wholly opaque (drawn at full opacity it hides what lies beneath).
+  bool hasCore() const { return core_; }
+  size_t bytes() const {
+    return pixels_.capacity() * 4 + alpha_.capacity() + rows_.capacity() * sizeof(Row) + sizeof(*this);
+  }
+
+  // Draws it with its centre at (cx, cy) into the pixels of dst inside clip, each pixel
+  // multiplied by `m`, blended as transformInto blends (Over or Add; others draw nothing), pixel
+  // for pixel as transformInto draws the same placement. `hidden`: pixels to leave undrawn.
+  void draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m = {},
+            const Occlusion* hidden = nullptr) const;
+  // Sets to `value` the depths (one per dst pixel, `pitch` a row) of the pixels inside clip
+  // that its opaque pixels cover when its centre is at (cx, cy).
+  void markCore(uint16_t* depth, size_t pitch, int cx, int cy, const Rect& clip, uint16_t value) const;
+
+ private:
+  struct Row {
+    int16_t from = 0, to = 0;          // the visible pixels: [from, to)
+    int16_t coreFrom = 0, coreTo = 0;  // the longest run of opaque ones
+  };
+  int ox_ = 0, oy_ = 0;  // the top-left pixel, from the centre
+  int width_ = 0, height_ = 0;
+  std::vector<uint32_t> pixels_;  // premultiplied RGBA, width_ a row
+  std::vector<uint8_t> alpha_;    // instead, for a white sprite: its opacity
+  bool white_ = false;
+  std::vector<Row> rows_;
+  Rect tight_;  // from the centre
+  bool core_ = false;
+};
+
+}  // namespace platform::pixels

@@ -1,0 +1,108 @@
+#include "platform/render/sprite_cache.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+size_t mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+
+// Whether the pixels at (x0, y0) and (x1, y1) look alike once premultiplied (every transparent
+// pixel looks alike).
+bool alike(const Texture& t, int x0, int y0, int x1, int y1) {
+  const std::uint8_t* a = t.pixel(x0, y0);
+  const std::uint8_t* b = t.pixel(x1, y1);
+  if (a[3] == 0 && b[3] == 0) return true;
+  return std::memcmp(a, b, 4) == 0;
+}
+
+// Whether the rectangle equals itself turned by a quarter (quarter) or a half (else) turn.
+bool equalsTurned(const Texture& t, const PixelRect& s, bool quarter) {
+  if (quarter && s.w != s.h) return false;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      const int tx = quarter ? s.w - 1 - y : s.w - 1 - x, ty = quarter ? x : s.h - 1 - y;
+      if (!alike(t, s.x + x, s.y + y, s.x + tx, s.y + ty)) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+size_t SpriteCache::KeyHash::operator()(const Key& k) const {
+  size_t h = 0;
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.step, k.steps}) h = mix(h, static_cast<size_t>(v));
+  return h;
+}
+
+SpriteCache::Batch SpriteCache::batch(const TexturePtr& tex, const PixelRect& s) {
+  Group& g = groups_[tex.get()];
+  if (g.owner.lock() != tex || g.version != tex->version) {
+    drop(g);
+    g.owner = tex;
+    g.version = tex->version;
+  }
+  Batch b;
+  b.cache_ = this;
+  b.group_ = &g;
+  b.src_ = s;
+  auto sym = std::find_if(g.symmetries.begin(), g.symmetries.end(), [&](const Symmetry& m) {
+    return m.src.x == s.x && m.src.y == s.y && m.src.w == s.w && m.src.h == s.h;
+  });
+  if (sym == g.symmetries.end()) {
+    Symmetry m{s, equalsTurned(*tex, s, true), false};
+    m.half = m.quarter || equalsTurned(*tex, s, false);
+    g.symmetries.push_back(m);
+    sym = std::prev(g.symmetries.end());
+  }
+  b.quarter_ = sym->quarter;
+  b.half_ = sym->half;
+  return b;
+}
+
+void SpriteCache::drop(Group& g) {
+  for (auto& [key, e] : g.entries) bytes_ -= e.bytes();
+  g.entries.clear();
+  g.symmetries.clear();
+}
+
+size_t SpriteCache::sprites() const {
+  size_t n = 0;
+  for (auto& [tex, g] : groups_) n += g.entries.size();
+  return n;
+}
+
+void SpriteCache::endFrame() {
+  for (auto it = groups_.begin(); it != groups_.end();) {
+    if (it->second.owner.expired()) {
+      drop(it->second);
+      it = groups_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (bytes_ <= limit_) return;
+  // Down to three quarters of the limit, so that a cache running full sorts its sprites seldom.
+  struct Aged {
+    std::uint64_t used;
+    Group* group;
+    Key key;
+  };
+  std::vector<Aged> all;
+  for (auto& [tex, g] : groups_)
+    for (auto& [key, e] : g.entries) all.push_back({e.used, &g, key});
+  std::sort(all.begin(), all.end(), [](const Aged& a, const Aged& b) { return a.used < b.used; });
+  const size_t target = limit_ / 4 * 3;
+  for (const Aged& a : all) {
+    if (bytes_ <= target) break;
+    auto it = a.group->entries.find(a.key);
+    bytes_ -= it->second.bytes();
+    a.group->entries.erase(it);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+#pragma once
+// The turned sprites a software frame keeps for particles: per texture, source rectangle, size
+// and angle step, made once with the exact resampler and shared by every particle and frame that
+// shows that placement. The cache holds at most a set number of bytes, letting go of the sprites
+// used least recently, and lets go of a texture's sprites once the texture is gone or changes.
+// A texture that equals its own quarter (or half) turn shares its sprites between the angles
+// that show the same pixels. A placement is made into a sprite the second time it is asked for
+// (in the same frame or a later one): a picture turning through angles it never shows twice is
+// not resampled into sprites only to throw them away.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/display/object.hpp"
+#include "platform/pixels/sprite.hpp"
+
+namespace platform {
+
+class SpriteCache {
+  struct Group;
+
+ public:
+  // The room a software frame gives its sprites: this, or 16 bytes a pixel of a larger frame.
+  static constexpr size_t kDefaultLimit = 16u << 20;
+  explicit SpriteCache(size_t limitBytes = kDefaultLimit) : limit_(limitBytes) {}
+
+  struct Found {
+    // Valid until the next endFrame(); nullptr the first time the placement is asked for.
+    const pixels::TurnedSprite* sprite = nullptr;
+    std::uint64_t generation = 0;                  // a fresh number each time a sprite is made
+  };
+
+  // The sprites of one texture's source rectangle, for a run of quads drawn in this frame.
+  class Batch {
+   public:
+    // The sprite for `place`; `make(step, steps)` makes it when it is asked for again and not
+    // kept yet (the angle may be folded to one showing the same pixels).
+    template <class Make>
+    Found get(const pixels::SpritePlacement& place, Make&& make);
+
+   private:
+    friend class SpriteCache;
+    SpriteCache* cache_ = nullptr;
+    Group* group_ = nullptr;
+    int quarter_ = 0, half_ = 0;  // whether the rectangle equals its quarter or half turn
+    PixelRect src_;
+  };
+
+  // `tex` must hold its pixels; `s` lies inside it.
+  Batch batch(const TexturePtr& tex, const PixelRect& s);
+  // Ends a frame: lets go of the sprites of textures that are gone, then of the least recently
+  // used ones while more than the limit is held.
+  void endFrame();
+  // Marks sprites fetched from now on as used in `frame`.
+  void beginFrame(std::uint64_t frame) { frame_ = frame; }
+
+  size_t bytes() const { return bytes_; }
+  size_t sprites() const;
+  size_t limit() const { return limit_; }
+  void setLimit(size_t bytes) { limit_ = bytes; }
+
+ private:
+  struct Key {
+    int sx, sy, sw, sh, w, h, step, steps;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    pixels::TurnedSprite sprite;
+    std::uint64_t generation = 0;
+    std::uint64_t used = 0;  // the frame it was last fetched in
+    bool built = false;
+    size_t bytes() const { return built ? sprite.bytes() : sizeof(Entry) + sizeof(Key); }
+  };
+  struct Symmetry {
+    PixelRect src;
+    bool quarter = false, half = false;
+  };
+  struct Group {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    std::vector<Symmetry> symmetries;
+    std::unordered_map<Key, Entry, KeyHash> entries;
+  };
+  void drop(Group& g);
+
+  size_t limit_;
+  size_t bytes_ = 0;
+  std::uint64_t frame_ = 0, generations_ = 0;
+  std::unordered_map<const Texture*, Group> groups_;
+};
+
+template <class Make>
+SpriteCache::Found SpriteCache::Batch::get(const pixels::SpritePlacement& p, Make&& make) {
+  int step = p.step;
+  if (quarter_ && p.w == p.h) step %= p.steps / 4;
+  else if (half_) step %= p.steps / 2;
+  const Key key{src_.x, src_.y, src_.w, src_.h, p.w, p.h, step, p.steps};
+  auto [it, fresh] = group_->entries.try_emplace(key);
+  Entry& e = it->second;
+  e.used = cache_->frame_;
+  if (fresh) {
+    cache_->bytes_ += e.bytes();
+    return {};
+  }
+  if (!e.built) {
+    cache_->bytes_ -= e.bytes();
+    e.sprite = make(step, p.steps);
+    e.built = true;
+    e.generation = ++cache_->generations_;
+    cache_->bytes_ += e.bytes();
+  }
+  return {&e.sprite, e.generation};
+}
+
+}  // namespace platform

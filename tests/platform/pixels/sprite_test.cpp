@@ -1,0 +1,168 @@
+#include "platform/pixels/sprite.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "platform/pixels/blend.hpp"
+
+using namespace platform::pixels;
+
+namespace {
+
+// A spark-like picture: a disc with an opaque core and a soft halo, coloured unevenly and with a
+// notch on its right, so that every quarter turn of it looks different.
+Bitmap notchedSpark(int n = 40) {
+  Bitmap b(n, n);
+  const double c = n / 2.0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const double r = std::hypot(x + 0.5 - c, y + 0.5 - c) / c;
+      double a = r < 0.45 ? 1.0 : r < 1.0 ? (1.0 - r) / 0.55 : 0.0;
+      if (x > n * 3 / 4 && std::abs(y - n / 2) < n / 8) a = 0;
+      b.setPixel(x, y, {static_cast<uint8_t>(255 * x / n), 200, static_cast<uint8_t>(255 * y / n),
+                        static_cast<uint8_t>(std::lround(255 * a))});
+    }
+  return b;
+}
+
+// A background with every pixel different, half transparent in places.
+Bitmap background(int w, int h) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b.setPixel(x, y, {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5), static_cast<uint8_t>(x + y),
+                        static_cast<uint8_t>((x / 8 + y / 8) % 2 ? 255 : 180)});
+  return b;
+}
+
+// The map transformInto needs to draw the picture of sw x sh pixels where `p` places it.
+PixelMap mapOfPlacement(const SpritePlacement& p, int sw, int sh) {
+  double xs[4], ys[4];
+  p.corners(xs, ys);
+  return {(xs[1] - xs[0]) / sw, (ys[1] - ys[0]) / sw, (xs[3] - xs[0]) / sh, (ys[3] - ys[0]) / sh, xs[0], ys[0]};
+}
+
+int worstDifference(const Bitmap& a, const Bitmap& b, long* off = nullptr) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width() * 4; ++x) {
+      const int d = std::abs(a.row(y)[x] - b.row(y)[x]);
+      worst = std::max(worst, d);
+      if (off && d > 0) ++*off;
+    }
+  return worst;
+}
+
+int channelDistanceOf(const Bitmap& a, int x, int y, const Bitmap& b) {
+  int worst = 0;
+  for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a.row(y)[4 * x + c] - b.row(y)[4 * x + c]));
+  return worst;
+}
+
+}  // namespace
+
+TEST(SpritePlacement, PlacesTurnedRectanglesWithinTheBoundAndRefusesOthers) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> size(1.0, 300.0), angle(-720.0, 720.0), pos(-50.0, 900.0);
+  for (int i = 0; i < 2000; ++i) {
+    const double w = size(rng), h = i % 3 ? w : size(rng), a = angle(rng) * std::numbers::pi / 180;
+    const double cx = pos(rng), cy = pos(rng), c = std::cos(a), s = std::sin(a);
+    const double us[4] = {-w / 2, w / 2, w / 2, -w / 2}, vs[4] = {-h / 2, -h / 2, h / 2, h / 2};
+    double xs[4], ys[4];
+    for (int k = 0; k < 4; ++k) xs[k] = cx + c * us[k] - s * vs[k], ys[k] = cy + s * us[k] + c * vs[k];
+    SpritePlacement p;
+    ASSERT_TRUE(placeSprite(xs, ys, p)) << w << " x " << h << " at " << a;
+    EXPECT_EQ(p.steps % 4, 0);
+    EXPECT_GE(p.steps, std::numbers::pi * std::hypot(p.w, p.h) / 2);
+    ASSERT_TRUE(p.step >= 0 && p.step < p.steps);
+    double qx[4], qy[4];
+    p.corners(qx, qy);
+    for (int k = 0; k < 4; ++k)
+      ASSERT_LE(std::hypot(qx[k] - xs[k], qy[k] - ys[k]), kSpriteCornerError) << w << " x " << h << " corner " << k;
+  }
+  struct Refused {
+    const char* what;
+    double xs[4], ys[4];
+  };
+  const Refused refused[] = {
+      {"mirrored", {10, 0, 0, 10}, {0, 0, 10, 10}},
+      {"skewed", {0, 10, 15, 5}, {0, 0, 10, 10}},
+      {"not closed", {0, 10, 12, 0}, {0, 0, 10, 10}},
+      {"flat", {0, 10, 10, 0}, {0, 0, 0, 0}},
+      {"not finite", {0, NAN, 10, 0}, {0, 0, 10, 10}},
+      {"too large", {0, 5000, 5000, 0}, {0, 0, 5000, 5000}},
+  };
+  for (const Refused& r : refused) {
+    SpritePlacement p;
+    EXPECT_FALSE(placeSprite(r.xs, r.ys, p)) << r.what;
+  }
+}
+
+TEST(TurnedSprite, DrawsWhatTheExactResamplerDrawsAtItsPlacement) {
+  const Bitmap pic = notchedSpark();
+  const PaddedPremul src(viewOf(pic), pic.bounds());
+  struct Case {
+    int w, h, step;
+    Store store;
+    Modulate m;
+  };
+  const Case cases[] = {
+      {40, 40, 0, Store::Over, {}},
+      {23, 31, 5, Store::Over, {}},
+      {57, 57, 37, Store::Over, {230, 150, 50, 255}},
+      {17, 12, 9, Store::Over, {255, 255, 255, 128}},
+      {64, 64, 61, Store::Add, {230, 150, 50, 200}},
+      {3, 3, 2, Store::Add, {}},
+  };
+  for (const Case& c : cases) {
+    SpritePlacement p;
+    p.w = c.w, p.h = c.h, p.cx = 50, p.cy = 47, p.steps = spriteSteps(c.w, c.h), p.step = c.step % p.steps;
+    const TurnedSprite sprite(src, p.w, p.h, p.step, p.steps);
+    Bitmap got = background(100, 100), want = background(100, 100);
+    sprite.draw(viewOf(got), p.cx, p.cy, got.bounds(), c.store, c.m);
+    transformInto(viewOf(want), src, mapOfPlacement(p, pic.width(), pic.height()), want.bounds(), c.store, c.m);
+    long off = 0;
+    // The same samples, blended the same way; only the rounding of the sample positions'
+    // fixed-point steps may differ by a level now and then.
+    EXPECT_LE(worstDifference(got, want, &off), 2) << c.w << " x " << c.h;
+    EXPECT_LT(off, 100) << c.w << " x " << c.h;
+    // A clip leaves everything outside it as it was.
+    const Bitmap bg = background(100, 100);
+    Bitmap clipped = bg;
+    sprite.draw(viewOf(clipped), p.cx, p.cy, {0, 0, 50, 100}, c.store, c.m);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) ASSERT_EQ(channelDistanceOf(clipped, x, y, x < 50 ? got : bg), 0);
+  }
+}
+
+TEST(TurnedSprite, MarksItsOpaquePixelsAndLeavesHiddenOnesUndrawn) {
+  const Bitmap pic = notchedSpark();
+  const PaddedPremul src(viewOf(pic), pic.bounds());
+  const TurnedSprite sprite(src, 48, 48, 7, spriteSteps(48, 48));
+  ASSERT_TRUE(sprite.hasCore());
+  Bitmap drawn(100, 100);
+  sprite.draw(viewOf(drawn), 50, 50, drawn.bounds(), Store::Over);
+  std::vector<uint16_t> depth(100 * 100, 0);
+  sprite.markCore(depth.data(), 100, 50, 50, {0, 0, 100, 60}, 3);
+  long marked = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      if (depth[y * 100 + x] == 0) continue;
+      ++marked;
+      ASSERT_LT(y, 60);
+      ASSERT_EQ(drawn.row(y)[4 * x + 3], 255) << x << ", " << y;  // only opaque pixels are marked
+    }
+  EXPECT_GT(marked, 100);
+  // Drawn beneath the marked pixels, another sprite leaves them alone and draws the rest.
+  Bitmap under = background(100, 100), plain = background(100, 100);
+  const Occlusion hidden{depth.data(), 100, 1};
+  sprite.draw(viewOf(under), 52, 49, under.bounds(), Store::Over, {}, &hidden);
+  sprite.draw(viewOf(plain), 52, 49, plain.bounds(), Store::Over);
+  const Bitmap bg = background(100, 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x)
+      ASSERT_EQ(channelDistanceOf(under, x, y, depth[y * 100 + x] ? bg : plain), 0) << x << ", " << y;
+}

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "platform/pixels/sprite.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/sprite_cache.hpp"
+#include "support/redraws.hpp"
+#include "support/test_run.hpp"
+
+using namespace platform;
+using testing_support::freshFrame;
+using testing_support::redrawnPixels;
+using testing_support::RunFixture;
+
+namespace {
+
+// A spark as the game's: a disc with an opaque core and a soft halo; `notched` cuts a notch
+// into its right and colours it unevenly, so that no turn of it but a whole one looks alike.
+TexturePtr spark(int n, bool notched) {
+  auto t = std::make_shared<Texture>(n, n);
+  const double c = n / 2.0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const double r = std::hypot(x + 0.5 - c, y + 0.5 - c) / c;
+      double a = r < 0.45 ? 1.0 : r < 1.0 ? (1.0 - r) / 0.55 : 0.0;
+      std::uint8_t* p = t->pixel(x, y);
+      p[0] = p[1] = p[2] = 255;
+      if (notched) {
+        if (x > n * 3 / 4 && std::abs(y - n / 2) < n / 8) a = 0;
+        p[0] = static_cast<std::uint8_t>(255 * x / n);
+        p[2] = static_cast<std::uint8_t>(255 * y / n);
+      }
+      p[3] = static_cast<std::uint8_t>(std::lround(255 * a));
+    }
+  return t;
+}
+
+// Quads of one texture drawn as one batch, as the particle layer draws them.
+struct QuadBatch : DisplayObject {
+  TexturePtr tex;
+  std::vector<TextureQuad> quads;
+  BlendMode mode = BlendMode::Normal;
+  QuadQuality quality = QuadQuality::Sprite;
+  QuadBatch() : DisplayObject("batch") {}
+  void draw(DrawContext& dc, const Affine& t, float) override {
+    std::vector<TextureQuad> placed = quads;
+    for (auto& q : placed)
+      for (auto& c : q.corners) c = t.apply(c.x, c.y);
+    dc.drawTextureQuads(tex, {0, 0, tex->width, tex->height}, placed, mode, quality);
+  }
+};
+
+// Sparks of many sizes and angles, overlapping, some tinted, some half transparent.
+std::vector<TextureQuad> sparks(int n, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> size(6, 120), angle(0, 360), x(100, 600), y(200, 700), unit(0, 1);
+  std::vector<TextureQuad> out;
+  for (int i = 0; i < n; ++i) {
+    const float s = size(rng), h = i % 4 ? s : s * 0.7f;
+    const Affine m = Affine::translate(x(rng), y(rng)) * Affine::rotateDegrees(angle(rng));
+    out.push_back({{m.apply(-s / 2, -h / 2), m.apply(s / 2, -h / 2), m.apply(s / 2, h / 2), m.apply(-s / 2, h / 2)},
+                   {1, i % 3 ? 1.0f : 0.6f, i % 2 ? 1.0f : 0.3f, i % 5 ? 1.0f : 0.5f}});
+  }
+  return out;
+}
+
+// A frame from a renderer of its own, drawn twice: a placement becomes a sprite when it is drawn
+// again.
+TexturePtr secondFrame(Display& d) {
+  Renderer r(d);
+  r.renderFrame();
+  r.renderFrame();
+  return r.readPixels();
+}
+
+struct SpriteFrames : ::testing::Test {
+  RunFixture f;
+  Display& d() { return f.rt().display(); }
+  void SetUp() override {
+    d().configure(750, 1334);  // one unit a pixel
+    ASSERT_EQ(d().pixelWidth(), 750);
+    ASSERT_FLOAT_EQ(d().scale(), 1);
+  }
+};
+
+}  // namespace
+
+TEST_F(SpriteFrames, ABatchOfSpritesMatchesTheExactPathAtTheirPlacement) {
+  for (BlendMode mode : {BlendMode::Normal, BlendMode::Add}) {
+    auto batch = std::make_shared<QuadBatch>();
+    batch->tex = spark(64, true);
+    batch->mode = mode;
+    // Each quad and the quad it is placed at.
+    std::vector<TextureQuad> placed;
+    for (const TextureQuad& q : sparks(150, mode == BlendMode::Add ? 2 : 1)) {
+      const double xs[4] = {q.corners[0].x, q.corners[1].x, q.corners[2].x, q.corners[3].x};
+      const double ys[4] = {q.corners[0].y, q.corners[1].y, q.corners[2].y, q.corners[3].y};
+      pixels::SpritePlacement p;
+      ASSERT_TRUE(pixels::placeSprite(xs, ys, p));
+      // Placed upright, the exact path would copy it onto whole pixels instead.
+      if (p.step == 0) continue;
+      double px[4], py[4];
+      p.corners(px, py);
+      TextureQuad at = q;
+      for (int k = 0; k < 4; ++k) at.corners[k] = {static_cast<float>(px[k]), static_cast<float>(py[k])};
+      batch->quads.push_back(q);
+      placed.push_back(at);
+    }
+    d().stage().insert(batch);
+    const TexturePtr sprites = secondFrame(d());
+    // The same quads moved to where the sprites are placed, drawn exactly.
+    batch->quads = placed;
+    batch->quality = QuadQuality::Exact;
+    const TexturePtr exact = freshFrame(d());
+    ASSERT_TRUE(sprites && exact);
+    int worst = 0;
+    long off = 0, drawn = 0;
+    for (size_t i = 0; i < exact->rgba.size(); ++i) {
+      const int diff = std::abs(sprites->rgba[i] - exact->rgba[i]);
+      worst = std::max(worst, diff);
+      off += diff > 1;
+      drawn += exact->rgba[i] != 0 && i % 4 != 3;
+    }
+    EXPECT_GT(drawn, 100000);
+    EXPECT_LE(worst, 3) << (mode == BlendMode::Add ? "add" : "normal");
+    EXPECT_LT(off, drawn / 1000) << (mode == BlendMode::Add ? "add" : "normal");
+    batch->removeSelf();
+  }
+}
+
+TEST_F(SpriteFrames, SpritesThatStayPutAreNotDrawnAgainAndOneThatMovesRedrawsItsPlaceOnly) {
+  auto batch = std::make_shared<QuadBatch>();
+  batch->tex = spark(64, false);
+  batch->quads = sparks(200, 3);
+  d().stage().insert(batch);
+  auto& r = f.rt().renderer();
+  for (int i = 0; i < 3; ++i) r.renderFrame();
+  EXPECT_EQ(redrawnPixels(r), 0);
+  // Moved by less than half a pixel, a sprite keeps its place.
+  for (auto& c : batch->quads[7].corners) c.x += 0.01f;
+  r.renderFrame();
+  EXPECT_EQ(redrawnPixels(r), 0);
+  for (auto& c : batch->quads[7].corners) c.x += 9;
+  r.renderFrame();
+  EXPECT_GT(redrawnPixels(r), 0);
+  EXPECT_LE(redrawnPixels(r), 2 * 180 * 180);
+  auto got = r.readPixels(), want = secondFrame(d());
+  ASSERT_TRUE(got && want);
+  EXPECT_EQ(got->rgba, want->rgba);
+}
+
+TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGone) {
+  SpriteCache cache(200 * 1024);
+  auto disc = spark(64, false), notched = spark(64, true);
+  int made = 0;
+  auto make = [&](const TexturePtr& tex) {
+    return [&made, tex](int step, int steps) {
+      ++made;
+      const pixels::PaddedPremul src(pixels::ConstView{tex->rgba.data(), tex->width, tex->height,
+                                                       static_cast<size_t>(tex->width) * 4},
+                                     {0, 0, tex->width, tex->height});
+      return pixels::TurnedSprite(src, 60, 60, step, steps);
+    };
+  };
+  pixels::SpritePlacement p;
+  p.w = p.h = 60;
+  p.steps = pixels::spriteSteps(60, 60);
+  // A disc equals its quarter turn: a quarter turn on, it shows the sprite it has; the notched
+  // one does not.
+  std::uint64_t frame = 1;
+  cache.beginFrame(frame);
+  for (const TexturePtr& t : {disc, notched}) {
+    made = 0;
+    auto b = cache.batch(t, {0, 0, 64, 64});
+    p.step = 3;
+    EXPECT_EQ(b.get(p, make(t)).sprite, nullptr);  // made when asked for again
+    const auto first = b.get(p, make(t));
+    p.step = 3 + p.steps / 4;
+    b.get(p, make(t));
+    const auto turned = b.get(p, make(t));
+    EXPECT_EQ(made, t == disc ? 1 : 2);
+    EXPECT_EQ(first.generation == turned.generation, t == disc);
+  }
+  cache.endFrame();
+  // Many angles of the notched spark, one frame each: never more than the limit, and the one
+  // fetched in every frame stays.
+  std::uint64_t kept = 0;
+  for (int step = 0; step < p.steps; ++step) {
+    cache.beginFrame(++frame);
+    auto b = cache.batch(notched, {0, 0, 64, 64});
+    p.step = step;
+    b.get(p, make(notched));
+    b.get(p, make(notched));
+    p.step = 1;
+    const auto again = b.get(p, make(notched));
+    if (kept) {
+      EXPECT_EQ(again.generation, kept);
+    }
+    kept = again.generation;
+    cache.endFrame();
+    ASSERT_LE(cache.bytes(), cache.limit());
+  }
+  EXPECT_GT(cache.sprites(), 2u);
+  // A texture that is gone takes its sprites with it.
+  disc.reset();
+  notched.reset();
+  cache.endFrame();
+  EXPECT_EQ(cache.sprites(), 0u);
+  EXPECT_EQ(cache.bytes(), 0u);
+}
