@@ -223,45 +223,60 @@ struct Avx512Rows {
     return left >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << left) - 1);
   }
 
-  // Sixteen pixels (those of `k`) of source over destination.
+  // Sixteen pixels of source over destination; the last few of a row (`Tail`) under the mask
+  // `k`. Whole vectors load and store unmasked: masked stores are slow on some processors, and
+  // a blended vector holds the destination's own pixels wherever the source is transparent.
+  template <bool Tail>
   PELLOMAR_AVX512 void over16(uint8_t* d, const uint8_t* s, __mmask16 k) const {
-    __m512i sv = _mm512_maskz_loadu_epi32(k, s);
+    __m512i sv = Tail ? _mm512_maskz_loadu_epi32(k, s) : _mm512_loadu_si512(s);
     if (modulated) sv = modulated16(sv);
     const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(k, _mm512_and_si512(sv, alphaMask), alphaMask);
     if (opaque == k) {
-      _mm512_mask_storeu_epi32(d, k, sv);
+      store<Tail>(d, k, sv);
       return;
     }
-    const __mmask16 seen = _mm512_mask_test_epi32_mask(k, sv, alphaMask);
-    if (!seen) return;
-    const __m512i dv = _mm512_maskz_loadu_epi32(k, d);
+    if (!_mm512_mask_test_epi32_mask(k, sv, alphaMask)) return;
+    const __m512i dv = Tail ? _mm512_maskz_loadu_epi32(k, d) : _mm512_loadu_si512(d);
     const __m512i lo = blendHalf(_mm512_unpacklo_epi8(sv, zero), _mm512_unpacklo_epi8(dv, zero),
                                  _mm512_shuffle_epi8(sv, spreadLo));
     const __m512i hi = blendHalf(_mm512_unpackhi_epi8(sv, zero), _mm512_unpackhi_epi8(dv, zero),
                                  _mm512_shuffle_epi8(sv, spreadHi));
-    _mm512_mask_storeu_epi32(d, seen, _mm512_packus_epi16(lo, hi));
+    store<Tail>(d, k, _mm512_packus_epi16(lo, hi));
   }
 
+  template <bool Tail>
   PELLOMAR_AVX512 void add16(uint8_t* d, const uint8_t* s, __mmask16 k) const {
-    __m512i sv = _mm512_maskz_loadu_epi32(k, s);
+    __m512i sv = Tail ? _mm512_maskz_loadu_epi32(k, s) : _mm512_loadu_si512(s);
     if (modulated) sv = modulated16(sv);
-    const __mmask16 seen = _mm512_mask_test_epi32_mask(k, sv, alphaMask);
-    if (!seen) return;
-    _mm512_mask_storeu_epi32(d, seen, _mm512_adds_epu8(_mm512_maskz_loadu_epi32(k, d), addend(sv)));
+    if (!_mm512_mask_test_epi32_mask(k, sv, alphaMask)) return;
+    const __m512i dv = Tail ? _mm512_maskz_loadu_epi32(k, d) : _mm512_loadu_si512(d);
+    store<Tail>(d, k, _mm512_adds_epu8(dv, addend(sv)));
+  }
+
+  template <bool Tail>
+  PELLOMAR_AVX512 static void store(uint8_t* d, __mmask16 k, __m512i v) {
+    if (Tail) _mm512_mask_storeu_epi32(d, k, v);
+    else _mm512_storeu_si512(d, v);
   }
 
   PELLOMAR_AVX512 void over(uint8_t* d, const uint8_t* s, int count) const {
-    for (int i = 0; i < count; i += 16) over16(d + 4 * i, s + 4 * i, lanes(count - i));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) over16<false>(d + 4 * i, s + 4 * i, 0xFFFF);
+    if (i < count) over16<true>(d + 4 * i, s + 4 * i, lanes(count - i));
   }
 
   PELLOMAR_AVX512 void add(uint8_t* d, const uint8_t* s, int count) const {
-    for (int i = 0; i < count; i += 16) add16(d + 4 * i, s + 4 * i, lanes(count - i));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) add16<false>(d + 4 * i, s + 4 * i, 0xFFFF);
+    if (i < count) add16<true>(d + 4 * i, s + 4 * i, lanes(count - i));
   }
 
   PELLOMAR_AVX512 void copy(uint8_t* d, const uint8_t* s, int count) const {
-    for (int i = 0; i < count; i += 16) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16) store<false>(d + 4 * i, 0xFFFF, modulated16(_mm512_loadu_si512(s + 4 * i)));
+    if (i < count) {
       const __mmask16 k = lanes(count - i);
-      _mm512_mask_storeu_epi32(d + 4 * i, k, modulated16(_mm512_maskz_loadu_epi32(k, s + 4 * i)));
+      store<true>(d + 4 * i, k, modulated16(_mm512_maskz_loadu_epi32(k, s + 4 * i)));
     }
   }
 };
