@@ -29,7 +29,8 @@ class Layer : public platform::DisplayObject {
       quads.push_back({{q.apply(-h, -h), q.apply(h, -h), q.apply(h, h), q.apply(-h, h)},
                        {1, 1, 1, static_cast<float>(p.alpha)}});
     }
-    dc.drawTextureQuads(tex_, {0, 0, tex_->width, tex_->height}, quads, platform::BlendMode::Normal);
+    dc.drawTextureQuads(tex_, {0, 0, tex_->width, tex_->height}, quads, platform::BlendMode::Normal,
+                        platform::QuadQuality::Sprite);
   }
 
  private:

@@ -67,8 +67,8 @@ std::vector<TextureQuad> sparks(int n, std::uint32_t seed) {
   return out;
 }
 
-// A frame from a renderer of its own, drawn twice: a placement becomes a sprite when it is drawn
-// again.
+// A frame from a renderer of its own, drawn twice: a large placement becomes a sprite when it is
+// drawn again.
 TexturePtr secondFrame(Display& d) {
   Renderer r(d);
   r.renderFrame();
@@ -156,30 +156,36 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
   SpriteCache cache(200 * 1024);
   auto disc = spark(64, false), notched = spark(64, true);
   int made = 0;
+  pixels::SpritePlacement p;
   auto make = [&](const TexturePtr& tex) {
-    return [&made, tex](int step, int steps) {
+    return [&made, &p, tex](int step, int steps) {
       ++made;
       const pixels::PaddedPremul src(pixels::ConstView{tex->rgba.data(), tex->width, tex->height,
                                                        static_cast<size_t>(tex->width) * 4},
                                      {0, 0, tex->width, tex->height});
-      return pixels::TurnedSprite(src, 60, 60, step, steps);
+      return pixels::TurnedSprite(src, p.w, p.h, step, steps);
     };
   };
-  pixels::SpritePlacement p;
-  p.w = p.h = 60;
-  p.steps = pixels::spriteSteps(60, 60);
-  // A disc equals its quarter turn: a quarter turn on, it shows the sprite it has; the notched
-  // one does not.
   std::uint64_t frame = 1;
   cache.beginFrame(frame);
+  // A large placement becomes a sprite when it is asked for again.
+  p.w = p.h = 200;
+  p.steps = pixels::spriteSteps(200, 200);
+  p.step = 5;
+  auto large = cache.batch(notched, {0, 0, 64, 64});
+  EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr);
+  EXPECT_NE(large.get(p, make(notched)).sprite, nullptr);
+  EXPECT_EQ(made, 1);
+  // A disc equals its quarter turn: a quarter turn on, it shows the sprite it has; the notched
+  // spark does not.
+  p.w = p.h = 60;
+  p.steps = pixels::spriteSteps(60, 60);
   for (const TexturePtr& t : {disc, notched}) {
     made = 0;
     auto b = cache.batch(t, {0, 0, 64, 64});
     p.step = 3;
-    EXPECT_EQ(b.get(p, make(t)).sprite, nullptr);  // made when asked for again
     const auto first = b.get(p, make(t));
     p.step = 3 + p.steps / 4;
-    b.get(p, make(t));
     const auto turned = b.get(p, make(t));
     EXPECT_EQ(made, t == disc ? 1 : 2);
     EXPECT_EQ(first.generation == turned.generation, t == disc);
@@ -192,7 +198,6 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
     cache.beginFrame(++frame);
     auto b = cache.batch(notched, {0, 0, 64, 64});
     p.step = step;
-    b.get(p, make(notched));
     b.get(p, make(notched));
     p.step = 1;
     const auto again = b.get(p, make(notched));

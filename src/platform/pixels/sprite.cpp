@@ -226,7 +226,7 @@ bool placeSprite(const double xs[4], const double ys[4], SpritePlacement& out) {
     if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]) || std::fabs(xs[i]) > 1e7 || std::fabs(ys[i]) > 1e7)
       return false;
   const double e1x = xs[1] - xs[0], e1y = ys[1] - ys[0], e2x = xs[3] - xs[0], e2y = ys[3] - ys[0];
-  const double w = std::hypot(e1x, e1y), h = std::hypot(e2x, e2y);
+  const double w = std::sqrt(e1x * e1x + e1y * e1y), h = std::sqrt(e2x * e2x + e2y * e2y);
   if (!(w > 1e-6 && h > 1e-6)) return false;
   // A rectangle whose left side lies a quarter turn clockwise (y down) from its top side.
   const double tolerance = 1e-3 * (w + h);
@@ -253,52 +253,36 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
   map.ty = -(map.b * sw + map.d * sh) / 2;
   const Rect box = mappedBounds(src.width(), src.height(), map);
   if (box.empty()) return;
-  Bitmap pic(box.w, box.h);
+  // Sparks are made by the hundred: the picture is turned in a buffer kept for the next one
+  // (unless it is large), so making one costs no fresh memory.
+  constexpr size_t kKept = 1024 * 1024;
+  thread_local std::vector<uint32_t> kept;
+  std::vector<uint32_t> own;
+  const size_t area = static_cast<size_t>(box.w) * box.h;
+  std::vector<uint32_t>& buffer = area <= kKept ? kept : own;
+  if (buffer.size() < area) buffer.resize(area);
+  std::fill_n(buffer.begin(), area, 0u);
+  const View pic{reinterpret_cast<uint8_t*>(buffer.data()), box.w, box.h, 4 * static_cast<size_t>(box.w)};
   map.tx -= box.x;
   map.ty -= box.y;
   // Blended over transparency, the samples stay premultiplied, exactly as they would be blended.
-  transformInto(viewOf(pic), src, map, pic.bounds(), Store::Over);
-  // Kept only within the visible pixels' bounding box.
+  transformInto(pic, src, map, pic.bounds(), Store::Over);
+  // Each row's runs, and the bounding box of what is visible, in one pass.
+  std::vector<Row> rows(static_cast<size_t>(box.h));
   int x0 = box.w, x1 = 0, y0 = box.h, y1 = 0;
-  for (int y = 0; y < box.h; ++y) {
-    const uint8_t* r = pic.row(y);
-    for (int x = 0; x < box.w; ++x)
-      if (r[4 * x + 3] != 0) {
-        x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
-      }
-  }
-  if (x1 <= x0 || y1 <= y0) return;
-  ox_ = box.x + x0;
-  oy_ = box.y + y0;
-  width_ = x1 - x0;
-  height_ = y1 - y0;
-  tight_ = {ox_, oy_, width_, height_};
   white_ = true;
-  for (int y = y0; y < y1 && white_; ++y) {
-    const uint8_t* r = pic.row(y);
-    for (int x = x0; x < x1; ++x)
-      if (r[4 * x] != r[4 * x + 3] || r[4 * x + 1] != r[4 * x + 3] || r[4 * x + 2] != r[4 * x + 3]) {
-        white_ = false;
-        break;
+  for (int y = 0; y < box.h; ++y) {
+    const uint32_t* r = buffer.data() + static_cast<size_t>(y) * box.w;
+    Row& row = rows[static_cast<size_t>(y)];
+    int from = box.w, to = 0, best = 0, run = 0;
+    for (int x = 0; x < box.w; ++x) {
+      const uint32_t p = r[x], a = p >> 24;
+      if (a == 0) {
+        run = 0;
+        continue;
       }
-  }
-  const size_t count = static_cast<size_t>(width_) * height_;
-  if (white_) alpha_.resize(count);
-  else pixels_.resize(count);
-  rows_.resize(static_cast<size_t>(height_));
-  for (int y = 0; y < height_; ++y) {
-    const uint8_t* r = pic.row(y0 + y) + 4 * static_cast<size_t>(x0);
-    if (white_) {
-      uint8_t* a = alpha_.data() + static_cast<size_t>(y) * width_;
-      for (int x = 0; x < width_; ++x) a[x] = r[4 * x + 3];
-    } else {
-      std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_, r, 4 * static_cast<size_t>(width_));
-    }
-    Row& row = rows_[static_cast<size_t>(y)];
-    int from = width_, to = 0, best = 0, run = 0;
-    for (int x = 0; x < width_; ++x) {
-      const uint8_t a = r[4 * x + 3];
-      if (a != 0) from = std::min(from, x), to = x + 1;
+      from = std::min(from, x), to = x + 1;
+      white_ = white_ && p == a * 0x01010101u;
       run = a == 255 ? run + 1 : 0;
       if (run > best) {
         best = run;
@@ -306,8 +290,40 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
         row.coreTo = static_cast<int16_t>(x + 1);
       }
     }
-    if (to > from) row.from = static_cast<int16_t>(from), row.to = static_cast<int16_t>(to);
+    if (to <= from) continue;
+    row.from = static_cast<int16_t>(from), row.to = static_cast<int16_t>(to);
     core_ = core_ || best > 0;
+    x0 = std::min(x0, from), x1 = std::max(x1, to), y0 = std::min(y0, y), y1 = y + 1;
+  }
+  if (x1 <= x0 || y1 <= y0) {
+    white_ = core_ = false;
+    return;
+  }
+  // Kept only within the visible pixels' bounding box.
+  ox_ = box.x + x0;
+  oy_ = box.y + y0;
+  width_ = x1 - x0;
+  height_ = y1 - y0;
+  tight_ = {ox_, oy_, width_, height_};
+  const size_t count = static_cast<size_t>(width_) * height_;
+  if (white_) alpha_.resize(count);
+  else pixels_.resize(count);
+  rows_.assign(rows.begin() + y0, rows.begin() + y1);
+  for (int y = 0; y < height_; ++y) {
+    Row& row = rows_[static_cast<size_t>(y)];
+    if (row.to > row.from) {
+      row.from = static_cast<int16_t>(row.from - x0), row.to = static_cast<int16_t>(row.to - x0);
+    }
+    if (row.coreTo > row.coreFrom) {
+      row.coreFrom = static_cast<int16_t>(row.coreFrom - x0), row.coreTo = static_cast<int16_t>(row.coreTo - x0);
+    }
+    const uint32_t* r = buffer.data() + static_cast<size_t>(y0 + y) * box.w + x0;
+    if (white_) {
+      uint8_t* a = alpha_.data() + static_cast<size_t>(y) * width_;
+      for (int x = 0; x < width_; ++x) a[x] = static_cast<uint8_t>(r[x] >> 24);
+    } else {
+      std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_, r, 4 * static_cast<size_t>(width_));
+    }
   }
 }
 
@@ -319,14 +335,6 @@ void TurnedSprite::draw(const View& dst, int cx, int cy, const Rect& clip, Store
   const RowBlend blend{store, m.identity(), mul255(m.r, m.a), mul255(m.g, m.a), mul255(m.b, m.a), m.a,
                        hidden ? hidden->self : uint16_t{0}};
   const int left = cx + ox_, top = cy + oy_;
-  // Sprites are small and many, each read once a frame: asking for all of one at once lets
-  // its rows arrive together instead of one after another.
-  {
-    const size_t bpp = white_ ? 1 : 4, from = static_cast<size_t>(area.y - top) * width_ * bpp;
-    const size_t to = static_cast<size_t>(area.y + area.h - top) * width_ * bpp;
-    const char* base = white_ ? reinterpret_cast<const char*>(alpha_.data()) : reinterpret_cast<const char*>(pixels_.data());
-    for (size_t at = from; at < to; at += 64) __builtin_prefetch(base + at);
-  }
   for (int y = area.y; y < area.y + area.h; ++y) {
     const Row& r = rows_[static_cast<size_t>(y - top)];
     const int x0 = std::max(area.x, left + r.from), x1 = std::min(area.x + area.w, left + r.to);
@@ -340,6 +348,15 @@ void TurnedSprite::draw(const View& dst, int cx, int cy, const Rect& clip, Store
   }
 }
 
+void TurnedSprite::prefetch(bool withPixels) const {
+  const char* rows = reinterpret_cast<const char*>(rows_.data());
+  for (size_t at = 0; at < rows_.size() * sizeof(Row); at += 64) __builtin_prefetch(rows + at);
+  if (!withPixels) return;
+  const char* base = white_ ? reinterpret_cast<const char*>(alpha_.data()) : reinterpret_cast<const char*>(pixels_.data());
+  const size_t bytes = (white_ ? 1 : 4) * static_cast<size_t>(width_) * height_;
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(base + at);
+}
+
 void TurnedSprite::markCore(uint16_t* depth, size_t pitch, int cx, int cy, const Rect& clip, uint16_t value) const {
   if (!core_) return;
   const Rect area = bounds(cx, cy).intersected(clip);
@@ -347,7 +364,8 @@ void TurnedSprite::markCore(uint16_t* depth, size_t pitch, int cx, int cy, const
   for (int y = area.y; y < area.y + area.h; ++y) {
     const Row& r = rows_[static_cast<size_t>(y - top)];
     const int x0 = std::max(area.x, left + r.coreFrom), x1 = std::min(area.x + area.w, left + r.coreTo);
-    if (x1 > x0) std::fill_n(depth + pitch * static_cast<size_t>(y) + x0, x1 - x0, value);
+    uint16_t* d = depth + pitch * static_cast<size_t>(y);
+    for (int x = x0; x < x1; ++x) d[x] = value;
   }
 }
 

@@ -60,6 +60,9 @@ class TurnedSprite {
   // for pixel as transformInto draws the same placement. `hidden`: pixels to leave undrawn.
   void draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m = {},
             const Occlusion* hidden = nullptr) const;
+  // Asks for its rows' runs (and pixels) to be brought into the processor's cache ahead of
+  // drawing it: sprites are small, many and each read once a frame.
+  void prefetch(bool withPixels = true) const;
   // Sets to `value` the depths (one per dst pixel, `pitch` a row) of the pixels inside clip
   // that its opaque pixels cover when its centre is at (cx, cy).
   void markCore(uint16_t* depth, size_t pitch, int cx, int cy, const Rect& clip, uint16_t value) const;

@@ -96,6 +96,11 @@ bool placeSprite(const Point c[4], pixels::SpritePlacement& out) {
   return pixels::placeSprite(xs, ys, out);
 }
 
+// Whether two rectangles share a pixel: a quick test before working out which.
+inline bool overlap(const pixels::Rect& a, const pixels::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h && !a.empty() && !b.empty();
+}
+
 }  // namespace
 
 bool quadIsAxisAligned(const Point c[4]) {
@@ -163,6 +168,7 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
       return;
     }
     case Op::Kind::Sprite: {
+      if (index + 2 < ops_.size() && ops_[index + 2].kind == Op::Kind::Sprite) ops_[index + 2].sprite->prefetch();
       const pixels::Occlusion occlusion{depth_.data(), static_cast<size_t>(target_.width),
                                         static_cast<std::uint16_t>(index + 1)};
       op.sprite->draw(target_, op.x, op.y, clip, op.store, op.m, hidden ? &occlusion : nullptr);
@@ -187,8 +193,8 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
   for (size_t i = 0; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
     for (const pixels::Rect& a : area) {
+      if (!overlap(op.bounds, a)) continue;
       const pixels::Rect part = op.bounds.intersected(a);
-      if (part.empty()) continue;
       pieces.assign(1, part);
       for (auto j = std::upper_bound(occluders.begin(), occluders.end(), i); j != occluders.end() && !pieces.empty();
            ++j)
@@ -211,8 +217,12 @@ bool SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area) {
   // In queue order, so a later drawing's depth, always the larger, simply replaces an earlier one.
   for (size_t i = 0; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
+    // Sprites' rows lie all over memory: those of a coming one are asked for ahead.
+    if (i + 3 < ops_.size() && ops_[i + 3].hides && ops_[i + 3].kind == Op::Kind::Sprite)
+      ops_[i + 3].sprite->prefetch(false);
     if (!op.hides) continue;
     for (const pixels::Rect& a : area) {
+      if (!overlap(op.bounds, a)) continue;
       const pixels::Rect r = op.bounds.intersected(a);
       if (op.kind == Op::Kind::Sprite) {
         if (!r.empty()) op.sprite->markCore(depth_.data(), pitch, op.x, op.y, r, static_cast<std::uint16_t>(i + 1));
@@ -309,7 +319,7 @@ bool SoftwareFrame::sameButChanged(const Op& t, const Op& op) {
 }
 
 void SoftwareFrame::addDamage(const pixels::Rect& r0) {
-  // Beyond this many rectangles the damage is taken as one rectangle around them all.
+  // Up to this many rectangles the damage is kept cut apart as it comes in.
   constexpr size_t kMaxDamage = 48;
   const pixels::Rect r = r0.intersected(target_.bounds());
   if (r.empty()) return;
@@ -317,8 +327,10 @@ void SoftwareFrame::addDamage(const pixels::Rect& r0) {
     manyDamaged_.push_back(r);
     return;
   }
-  std::vector<pixels::Rect> pieces{r};
+  std::vector<pixels::Rect>& pieces = damagePieces_;
+  pieces.assign(1, r);
   for (const pixels::Rect& d : damage_) {
+    if (!overlap(d, r)) continue;
     pixels::cutOut(pieces, d, SIZE_MAX);
     if (pieces.empty()) return;
   }

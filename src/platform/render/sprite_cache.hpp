@@ -4,9 +4,10 @@
 // shows that placement. The cache holds at most a set number of bytes, letting go of the sprites
 // used least recently, and lets go of a texture's sprites once the texture is gone or changes.
 // A texture that equals its own quarter (or half) turn shares its sprites between the angles
-// that show the same pixels. A placement is made into a sprite the second time it is asked for
-// (in the same frame or a later one): a picture turning through angles it never shows twice is
-// not resampled into sprites only to throw them away.
+// that show the same pixels. A large placement is made into a sprite the second time it is
+// asked for (in the same frame or a later one): a large picture turning through angles it never
+// shows twice is not resampled into sprites only to throw them away. Small ones (sparks, which
+// come by the hundred in a few sizes and angles) are made at once.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -22,10 +23,12 @@ class SpriteCache {
  public:
   // The room a software frame gives its sprites: this, or 16 bytes a pixel of a larger frame.
   static constexpr size_t kDefaultLimit = 16u << 20;
+  // Placements of at most this many pixels are made into sprites the first time.
+  static constexpr long kMadeAtOnce = 128 * 128;
   explicit SpriteCache(size_t limitBytes = kDefaultLimit) : limit_(limitBytes) {}
 
   struct Found {
-    // Valid until the next endFrame(); nullptr the first time the placement is asked for.
+    // Valid until the next endFrame(); nullptr the first time a large placement is asked for.
     const pixels::TurnedSprite* sprite = nullptr;
     std::uint64_t generation = 0;                  // a fresh number each time a sprite is made
   };
@@ -33,8 +36,8 @@ class SpriteCache {
   // The sprites of one texture's source rectangle, for a run of quads drawn in this frame.
   class Batch {
    public:
-    // The sprite for `place`; `make(step, steps)` makes it when it is asked for again and not
-    // kept yet (the angle may be folded to one showing the same pixels).
+    // The sprite for `place`; `make(step, steps)` makes it when it is not kept yet (a large one
+    // once it is asked for again; the angle may be folded to one showing the same pixels).
     template <class Make>
     Found get(const pixels::SpritePlacement& place, Make&& make);
 
@@ -101,10 +104,11 @@ SpriteCache::Found SpriteCache::Batch::get(const pixels::SpritePlacement& p, Mak
   auto [it, fresh] = group_->entries.try_emplace(key);
   Entry& e = it->second;
   e.used = cache_->frame_;
-  if (fresh) {
+  if (fresh && static_cast<long>(p.w) * p.h > kMadeAtOnce) {
     cache_->bytes_ += e.bytes();
     return {};
   }
+  if (fresh) cache_->bytes_ += e.bytes();
   if (!e.built) {
     cache_->bytes_ -= e.bytes();
     e.sprite = make(step, p.steps);
