@@ -189,6 +189,12 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
     const auto turned = b.get(p, make(t));
     EXPECT_EQ(made, t == disc ? 1 : 2);
     EXPECT_EQ(first.generation == turned.generation, t == disc);
+    // It equals its mirror image too: the opposite angle is the sprite it has, mirrored.
+    p.step = p.steps - 3;
+    const auto opposite = b.get(p, make(t));
+    ASSERT_NE(opposite.sprite, nullptr);
+    EXPECT_NE(opposite.generation, first.generation);
+    EXPECT_EQ(made, t == disc ? 1 : 3);
   }
   cache.endFrame();
   // Many angles of the notched spark, one frame each: never more than the limit, and the one

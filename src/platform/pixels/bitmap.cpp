@@ -46,13 +46,6 @@ Rect Rect::united(const Rect& o) const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Rect Rect::intersected(const Rect& o) const {
-  int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-  int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 Bitmap::Bitmap(int width, int height, Rgba fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {

@@ -27,8 +27,14 @@ struct Rect {
   bool operator==(const Rect&) const = default;
   // The smallest rectangle holding both; an empty side is ignored.
   Rect united(const Rect& o) const;
-  // The overlap of both; empty (all zero) when they do not meet.
-  Rect intersected(const Rect& o) const;
+  // The overlap of both; empty (all zero) when they do not meet. Inline: drawing loops ask for
+  // it many times a frame.
+  Rect intersected(const Rect& o) const {
+    const int x0 = x > o.x ? x : o.x, y0 = y > o.y ? y : o.y;
+    const int x1 = x + w < o.x + o.w ? x + w : o.x + o.w, y1 = y + h < o.y + o.h ? y + h : o.y + o.h;
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
 };
 
 // Changed pixels gathered between uploads: a union of rectangles, taken and reset at once.

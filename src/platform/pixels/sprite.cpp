@@ -268,12 +268,12 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
   // Blended over transparency, the samples stay premultiplied, exactly as they would be blended.
   transformInto(pic, src, map, pic.bounds(), Store::Over);
   // Each row's runs, and the bounding box of what is visible, in one pass.
-  std::vector<Row> rows(static_cast<size_t>(box.h));
+  std::vector<SpriteRow> rows(static_cast<size_t>(box.h));
   int x0 = box.w, x1 = 0, y0 = box.h, y1 = 0;
   white_ = true;
   for (int y = 0; y < box.h; ++y) {
     const uint32_t* r = buffer.data() + static_cast<size_t>(y) * box.w;
-    Row& row = rows[static_cast<size_t>(y)];
+    SpriteRow& row = rows[static_cast<size_t>(y)];
     int from = box.w, to = 0, best = 0, run = 0;
     for (int x = 0; x < box.w; ++x) {
       const uint32_t p = r[x], a = p >> 24;
@@ -304,13 +304,12 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
   oy_ = box.y + y0;
   width_ = x1 - x0;
   height_ = y1 - y0;
-  tight_ = {ox_, oy_, width_, height_};
   const size_t count = static_cast<size_t>(width_) * height_;
   if (white_) alpha_.resize(count);
   else pixels_.resize(count);
   rows_.assign(rows.begin() + y0, rows.begin() + y1);
   for (int y = 0; y < height_; ++y) {
-    Row& row = rows_[static_cast<size_t>(y)];
+    SpriteRow& row = rows_[static_cast<size_t>(y)];
     if (row.to > row.from) {
       row.from = static_cast<int16_t>(row.from - x0), row.to = static_cast<int16_t>(row.to - x0);
     }
@@ -327,42 +326,68 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
   }
 }
 
-void TurnedSprite::draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m,
-                        const Occlusion* hidden) const {
+TurnedSprite TurnedSprite::mirrored(const TurnedSprite& o) {
+  TurnedSprite m;
+  m.ox_ = -(o.ox_ + o.width_);
+  m.oy_ = o.oy_;
+  m.width_ = o.width_;
+  m.height_ = o.height_;
+  m.white_ = o.white_;
+  m.core_ = o.core_;
+  m.rows_ = o.rows_;
+  const int w = o.width_;
+  for (SpriteRow& r : m.rows_) {
+    const SpriteRow was = r;
+    if (was.to > was.from) r.from = static_cast<int16_t>(w - was.to), r.to = static_cast<int16_t>(w - was.from);
+    if (was.coreTo > was.coreFrom)
+      r.coreFrom = static_cast<int16_t>(w - was.coreTo), r.coreTo = static_cast<int16_t>(w - was.coreFrom);
+  }
+  m.pixels_.resize(o.pixels_.size());
+  m.alpha_.resize(o.alpha_.size());
+  for (int y = 0; y < o.height_; ++y) {
+    const size_t row = static_cast<size_t>(y) * w;
+    if (o.white_) std::reverse_copy(o.alpha_.begin() + row, o.alpha_.begin() + row + w, m.alpha_.begin() + row);
+    else std::reverse_copy(o.pixels_.begin() + row, o.pixels_.begin() + row + w, m.pixels_.begin() + row);
+  }
+  return m;
+}
+
+void SpriteView::draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m,
+                      const Occlusion* hidden) const {
   if ((store != Store::Over && store != Store::Add) || m.a == 0 || empty() || dst.empty()) return;
   const Rect area = bounds(cx, cy).intersected(clip).intersected(dst.bounds());
   if (area.empty()) return;
   const RowBlend blend{store, m.identity(), mul255(m.r, m.a), mul255(m.g, m.a), mul255(m.b, m.a), m.a,
                        hidden ? hidden->self : uint16_t{0}};
-  const int left = cx + ox_, top = cy + oy_;
+  const int left = cx + ox, top = cy + oy;
   for (int y = area.y; y < area.y + area.h; ++y) {
-    const Row& r = rows_[static_cast<size_t>(y - top)];
+    const SpriteRow& r = rows[static_cast<size_t>(y - top)];
     const int x0 = std::max(area.x, left + r.from), x1 = std::min(area.x + area.w, left + r.to);
     if (x1 <= x0) continue;
     const uint16_t* depth =
         hidden && hidden->depth ? hidden->depth + hidden->pitch * static_cast<size_t>(y) + x0 : nullptr;
-    const size_t at = static_cast<size_t>(y - top) * width_ + (x0 - left);
+    const size_t at = static_cast<size_t>(y - top) * width + (x0 - left);
     uint8_t* out = dst.row(y) + 4 * static_cast<size_t>(x0);
-    if (white_) blend.run<true>(out, alpha_.data() + at, x1 - x0, depth);
-    else blend.run<false>(out, pixels_.data() + at, x1 - x0, depth);
+    if (white) blend.run<true>(out, static_cast<const uint8_t*>(pixels) + at, x1 - x0, depth);
+    else blend.run<false>(out, static_cast<const uint32_t*>(pixels) + at, x1 - x0, depth);
   }
 }
 
-void TurnedSprite::prefetch(bool withPixels) const {
-  const char* rows = reinterpret_cast<const char*>(rows_.data());
-  for (size_t at = 0; at < rows_.size() * sizeof(Row); at += 64) __builtin_prefetch(rows + at);
+void SpriteView::prefetch(bool withPixels) const {
+  const char* r = reinterpret_cast<const char*>(rows);
+  for (size_t at = 0; at < static_cast<size_t>(height) * sizeof(SpriteRow); at += 64) __builtin_prefetch(r + at);
   if (!withPixels) return;
-  const char* base = white_ ? reinterpret_cast<const char*>(alpha_.data()) : reinterpret_cast<const char*>(pixels_.data());
-  const size_t bytes = (white_ ? 1 : 4) * static_cast<size_t>(width_) * height_;
+  const char* base = static_cast<const char*>(pixels);
+  const size_t bytes = (white ? 1 : 4) * static_cast<size_t>(width) * height;
   for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(base + at);
 }
 
-void TurnedSprite::markCore(uint16_t* depth, size_t pitch, int cx, int cy, const Rect& clip, uint16_t value) const {
-  if (!core_) return;
+void SpriteView::markCore(uint16_t* depth, size_t pitch, int cx, int cy, const Rect& clip, uint16_t value) const {
+  if (!core) return;
   const Rect area = bounds(cx, cy).intersected(clip);
-  const int left = cx + ox_, top = cy + oy_;
+  const int left = cx + ox, top = cy + oy;
   for (int y = area.y; y < area.y + area.h; ++y) {
-    const Row& r = rows_[static_cast<size_t>(y - top)];
+    const SpriteRow& r = rows[static_cast<size_t>(y - top)];
     const int x0 = std::max(area.x, left + r.coreFrom), x1 = std::min(area.x + area.w, left + r.coreTo);
     uint16_t* d = depth + pitch * static_cast<size_t>(y);
     for (int x = x0; x < x1; ++x) d[x] = value;

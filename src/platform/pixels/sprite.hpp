@@ -38,6 +38,38 @@ int spriteSteps(int w, int h);
 // finite) or is larger than kMaxSpriteSide.
 bool placeSprite(const double xs[4], const double ys[4], SpritePlacement& out);
 
+// One row of a sprite: its visible pixels [from, to) and the longest run of opaque ones.
+struct SpriteRow {
+  int16_t from = 0, to = 0;
+  int16_t coreFrom = 0, coreTo = 0;
+};
+
+// What drawing a sprite reads, small enough to be copied where the sprite is queued: drawing it
+// then reads its rows and pixels and nothing else (sprites are small and many, each read once a
+// frame, and every look at one more place costs a wait for memory).
+struct SpriteView {
+  const SpriteRow* rows = nullptr;
+  const void* pixels = nullptr;  // premultiplied RGBA, or opacity alone for a white sprite
+  int ox = 0, oy = 0;            // the top-left pixel, from the centre
+  int width = 0, height = 0;
+  bool white = false, core = false;
+
+  // The pixels it can touch when its centre is at (cx, cy): the visible ones' bounding box.
+  Rect bounds(int cx, int cy) const { return {cx + ox, cy + oy, width, height}; }
+  bool empty() const { return width <= 0 || height <= 0; }
+  // Draws it with its centre at (cx, cy) into the pixels of dst inside clip, each pixel
+  // multiplied by `m`, blended as transformInto blends (Over or Add; others draw nothing), pixel
+  // for pixel as transformInto draws the same placement. `hidden`: pixels to leave undrawn.
+  void draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m = {},
+            const Occlusion* hidden = nullptr) const;
+  // Asks for its rows' runs (and pixels) to be brought into the processor's cache ahead of
+  // drawing it.
+  void prefetch(bool withPixels = true) const;
+  // Sets to `value` the depths (one per dst pixel, `pitch` a row) of the pixels inside clip
+  // that its opaque pixels cover when its centre is at (cx, cy).
+  void markCore(uint16_t* depth, size_t pitch, int cx, int cy, const Rect& clip, uint16_t value) const;
+};
+
 // A picture turned to one angle at one size, premultiplied, with the runs of each row.
 class TurnedSprite {
  public:
@@ -46,39 +78,37 @@ class TurnedSprite {
   // centre, which lands on the origin.
   TurnedSprite(const PaddedPremul& src, int w, int h, int step, int steps);
 
-  // The pixels it can touch when its centre is at (cx, cy): the visible ones' bounding box.
-  Rect bounds(int cx, int cy) const { return {cx + tight_.x, cy + tight_.y, tight_.w, tight_.h}; }
-  bool empty() const { return tight_.empty(); }
+  // `other` mirrored left to right about its centre: for a picture that equals its own mirror
+  // image, the sprite of the opposite angle, made without resampling.
+  static TurnedSprite mirrored(const TurnedSprite& other);
+
+  SpriteView view() const {
+    return {rows_.data(), white_ ? static_cast<const void*>(alpha_.data()) : static_cast<const void*>(pixels_.data()),
+            ox_, oy_, width_, height_, white_, core_};
+  }
+  Rect bounds(int cx, int cy) const { return view().bounds(cx, cy); }
+  bool empty() const { return width_ <= 0 || height_ <= 0; }
   // Whether some pixel is wholly opaque (drawn at full opacity it hides what lies beneath).
   bool hasCore() const { return core_; }
   size_t bytes() const {
-    return pixels_.capacity() * 4 + alpha_.capacity() + rows_.capacity() * sizeof(Row) + sizeof(*this);
+    return pixels_.capacity() * 4 + alpha_.capacity() + rows_.capacity() * sizeof(SpriteRow) + sizeof(*this);
+  }
+  // See SpriteView.
+  void draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m = {},
+            const Occlusion* hidden = nullptr) const {
+    view().draw(dst, cx, cy, clip, store, m, hidden);
+  }
+  void markCore(uint16_t* depth, size_t pitch, int cx, int cy, const Rect& clip, uint16_t value) const {
+    view().markCore(depth, pitch, cx, cy, clip, value);
   }
 
-  // Draws it with its centre at (cx, cy) into the pixels of dst inside clip, each pixel
-  // multiplied by `m`, blended as transformInto blends (Over or Add; others draw nothing), pixel
-  // for pixel as transformInto draws the same placement. `hidden`: pixels to leave undrawn.
-  void draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m = {},
-            const Occlusion* hidden = nullptr) const;
-  // Asks for its rows' runs (and pixels) to be brought into the processor's cache ahead of
-  // drawing it: sprites are small, many and each read once a frame.
-  void prefetch(bool withPixels = true) const;
-  // Sets to `value` the depths (one per dst pixel, `pitch` a row) of the pixels inside clip
-  // that its opaque pixels cover when its centre is at (cx, cy).
-  void markCore(uint16_t* depth, size_t pitch, int cx, int cy, const Rect& clip, uint16_t value) const;
-
  private:
-  struct Row {
-    int16_t from = 0, to = 0;          // the visible pixels: [from, to)
-    int16_t coreFrom = 0, coreTo = 0;  // the longest run of opaque ones
-  };
-  int ox_ = 0, oy_ = 0;  // the top-left pixel, from the centre
+  int ox_ = 0, oy_ = 0;
   int width_ = 0, height_ = 0;
   std::vector<uint32_t> pixels_;  // premultiplied RGBA, width_ a row
   std::vector<uint8_t> alpha_;    // instead, for a white sprite: its opacity
   bool white_ = false;
-  std::vector<Row> rows_;
-  Rect tight_;  // from the centre
+  std::vector<SpriteRow> rows_;
   bool core_ = false;
 };
 

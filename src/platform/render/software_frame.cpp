@@ -168,10 +168,10 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
       return;
     }
     case Op::Kind::Sprite: {
-      if (index + 2 < ops_.size() && ops_[index + 2].kind == Op::Kind::Sprite) ops_[index + 2].sprite->prefetch();
+      if (index + 2 < ops_.size() && ops_[index + 2].kind == Op::Kind::Sprite) ops_[index + 2].sprite.prefetch();
       const pixels::Occlusion occlusion{depth_.data(), static_cast<size_t>(target_.width),
                                         static_cast<std::uint16_t>(index + 1)};
-      op.sprite->draw(target_, op.x, op.y, clip, op.store, op.m, hidden ? &occlusion : nullptr);
+      op.sprite.draw(target_, op.x, op.y, clip, op.store, op.m, hidden ? &occlusion : nullptr);
       return;
     }
     case Op::Kind::Polygon:
@@ -219,13 +219,13 @@ bool SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area) {
     const Op& op = ops_[i];
     // Sprites' rows lie all over memory: those of a coming one are asked for ahead.
     if (i + 3 < ops_.size() && ops_[i + 3].hides && ops_[i + 3].kind == Op::Kind::Sprite)
-      ops_[i + 3].sprite->prefetch(false);
+      ops_[i + 3].sprite.prefetch(false);
     if (!op.hides) continue;
     for (const pixels::Rect& a : area) {
       if (!overlap(op.bounds, a)) continue;
       const pixels::Rect r = op.bounds.intersected(a);
       if (op.kind == Op::Kind::Sprite) {
-        if (!r.empty()) op.sprite->markCore(depth_.data(), pitch, op.x, op.y, r, static_cast<std::uint16_t>(i + 1));
+        if (!r.empty()) op.sprite.markCore(depth_.data(), pitch, op.x, op.y, r, static_cast<std::uint16_t>(i + 1));
         continue;
       }
       for (int y = r.y; y < r.y + r.h; ++y) {
@@ -275,7 +275,7 @@ bool SoftwareFrame::same(const Op& t, const Op& op) {
              a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
     }
     case Op::Kind::Sprite:
-      return sameOwner && t.content == op.content && t.sprite == op.sprite && t.x == op.x && t.y == op.y;
+      return sameOwner && t.content == op.content && t.sprite.pixels == op.sprite.pixels && t.x == op.x && t.y == op.y;
     case Op::Kind::Compose:
       return sameOwner && t.direct == op.direct && t.x == op.x && t.y == op.y && t.src.width == op.src.width &&
              t.src.height == op.src.height && t.sx == op.sx && t.sy == op.sy && t.content == op.content &&
@@ -453,7 +453,7 @@ void SoftwareFrame::queueSprite(const TexturePtr& keep, const SpriteCache::Found
   op.kind = Op::Kind::Sprite;
   op.bounds = found.sprite->bounds(cx, cy).intersected(clip).intersected(target_.bounds());
   if (op.bounds.empty()) return;
-  op.sprite = found.sprite;
+  op.sprite = found.sprite->view();
   op.x = cx;
   op.y = cy;
   op.store = store;

@@ -147,7 +147,7 @@ class SoftwareFrame {
     pixels::ConstView src;
     int x = 0, y = 0;
     const pixels::PaddedPremul* padded = nullptr;
-    const pixels::TurnedSprite* sprite = nullptr;  // Sprite: centred at (x, y)
+    pixels::SpriteView sprite;  // Sprite: centred at (x, y)
     pixels::PixelMap map;
     pixels::Blend blend = pixels::Blend::Over;
     pixels::Store store = pixels::Store::Over;

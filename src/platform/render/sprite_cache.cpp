@@ -20,6 +20,14 @@ bool alike(const Texture& t, int x0, int y0, int x1, int y1) {
   return std::memcmp(a, b, 4) == 0;
 }
 
+// Whether the rectangle equals its mirror image, left to right.
+bool equalsMirrored(const Texture& t, const PixelRect& s) {
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w / 2; ++x)
+      if (!alike(t, s.x + x, s.y + y, s.x + s.w - 1 - x, s.y + y)) return false;
+  return true;
+}
+
 // Whether the rectangle equals itself turned by a quarter (quarter) or a half (else) turn.
 bool equalsTurned(const Texture& t, const PixelRect& s, bool quarter) {
   if (quarter && s.w != s.h) return false;
@@ -54,13 +62,14 @@ SpriteCache::Batch SpriteCache::batch(const TexturePtr& tex, const PixelRect& s)
     return m.src.x == s.x && m.src.y == s.y && m.src.w == s.w && m.src.h == s.h;
   });
   if (sym == g.symmetries.end()) {
-    Symmetry m{s, equalsTurned(*tex, s, true), false};
+    Symmetry m{s, equalsTurned(*tex, s, true), false, equalsMirrored(*tex, s)};
     m.half = m.quarter || equalsTurned(*tex, s, false);
     g.symmetries.push_back(m);
     sym = std::prev(g.symmetries.end());
   }
   b.quarter_ = sym->quarter;
   b.half_ = sym->half;
+  b.mirror_ = sym->mirror;
   return b;
 }
 

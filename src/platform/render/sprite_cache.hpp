@@ -4,7 +4,8 @@
 // shows that placement. The cache holds at most a set number of bytes, letting go of the sprites
 // used least recently, and lets go of a texture's sprites once the texture is gone or changes.
 // A texture that equals its own quarter (or half) turn shares its sprites between the angles
-// that show the same pixels. A large placement is made into a sprite the second time it is
+// that show the same pixels, and one that equals its mirror image makes the sprite of an angle
+// from that of the opposite angle by mirroring it. A large placement is made into a sprite the second time it is
 // asked for (in the same frame or a later one): a large picture turning through angles it never
 // shows twice is not resampled into sprites only to throw them away. Small ones (sparks, which
 // come by the hundred in a few sizes and angles) are made at once.
@@ -45,7 +46,14 @@ class SpriteCache {
     friend class SpriteCache;
     SpriteCache* cache_ = nullptr;
     Group* group_ = nullptr;
-    int quarter_ = 0, half_ = 0;  // whether the rectangle equals its quarter or half turn
+    // Whether the rectangle equals its quarter or half turn, or its mirror image.
+    bool quarter_ = false, half_ = false, mirror_ = false;
+    // The step of the same angle as `step` (or the one showing the same pixels).
+    int folded(int step, int w, int h, int steps) const {
+      if (quarter_ && w == h) return step % (steps / 4);
+      if (half_) return step % (steps / 2);
+      return step;
+    }
     PixelRect src_;
   };
 
@@ -79,7 +87,7 @@ class SpriteCache {
   };
   struct Symmetry {
     PixelRect src;
-    bool quarter = false, half = false;
+    bool quarter = false, half = false, mirror = false;
   };
   struct Group {
     std::weak_ptr<Texture> owner;
@@ -97,21 +105,26 @@ class SpriteCache {
 
 template <class Make>
 SpriteCache::Found SpriteCache::Batch::get(const pixels::SpritePlacement& p, Make&& make) {
-  int step = p.step;
-  if (quarter_ && p.w == p.h) step %= p.steps / 4;
-  else if (half_) step %= p.steps / 2;
+  const int step = folded(p.step, p.w, p.h, p.steps);
   const Key key{src_.x, src_.y, src_.w, src_.h, p.w, p.h, step, p.steps};
   auto [it, fresh] = group_->entries.try_emplace(key);
   Entry& e = it->second;
   e.used = cache_->frame_;
-  if (fresh && static_cast<long>(p.w) * p.h > kMadeAtOnce) {
+  const Entry* opposite = nullptr;
+  if (!e.built && mirror_) {
+    Key other = key;
+    other.step = folded((p.steps - p.step) % p.steps, p.w, p.h, p.steps);
+    auto found = group_->entries.find(other);
+    if (found != group_->entries.end() && found->second.built && other.step != step) opposite = &found->second;
+  }
+  if (fresh && !opposite && static_cast<long>(p.w) * p.h > kMadeAtOnce) {
     cache_->bytes_ += e.bytes();
     return {};
   }
   if (fresh) cache_->bytes_ += e.bytes();
   if (!e.built) {
     cache_->bytes_ -= e.bytes();
-    e.sprite = make(step, p.steps);
+    e.sprite = opposite ? pixels::TurnedSprite::mirrored(opposite->sprite) : make(step, p.steps);
     e.built = true;
     e.generation = ++cache_->generations_;
     cache_->bytes_ += e.bytes();

@@ -166,3 +166,31 @@ TEST(TurnedSprite, MarksItsOpaquePixelsAndLeavesHiddenOnesUndrawn) {
     for (int x = 0; x < 100; ++x)
       ASSERT_EQ(channelDistanceOf(under, x, y, depth[y * 100 + x] ? bg : plain), 0) << x << ", " << y;
 }
+
+TEST(TurnedSprite, MirroredItIsTheSpriteOfTheOppositeAngleOfAPictureThatEqualsItsMirrorImage) {
+  // Coloured from top to bottom only, with a notch at the bottom: it equals its mirror image.
+  Bitmap pic(40, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const double r = std::hypot(x + 0.5 - 20, y + 0.5 - 20) / 20;
+      double a = r < 0.45 ? 1.0 : r < 1.0 ? (1.0 - r) / 0.55 : 0.0;
+      if (y > 30 && std::fabs(x + 0.5 - 20) < 4) a = 0;
+      pic.setPixel(x, y, {static_cast<uint8_t>(5 * y), 200, 90, static_cast<uint8_t>(std::lround(255 * a))});
+    }
+  const PaddedPremul src(viewOf(pic), pic.bounds());
+  const int steps = spriteSteps(45, 33);
+  for (int step : {7, 41, steps / 2 + 3}) {
+    const TurnedSprite sprite(src, 45, 33, step, steps);
+    const TurnedSprite opposite(src, 45, 33, (steps - step) % steps, steps);
+    Bitmap got = background(100, 100), want = background(100, 100);
+    TurnedSprite::mirrored(sprite).draw(viewOf(got), 50, 50, got.bounds(), Store::Over);
+    opposite.draw(viewOf(want), 50, 50, want.bounds(), Store::Over);
+    EXPECT_LE(worstDifference(got, want), 2) << step;
+    std::vector<uint16_t> marks(100 * 100, 0), wanted(100 * 100, 0);
+    TurnedSprite::mirrored(sprite).markCore(marks.data(), 100, 50, 50, got.bounds(), 1);
+    opposite.markCore(wanted.data(), 100, 50, 50, got.bounds(), 1);
+    long differ = 0;
+    for (size_t i = 0; i < marks.size(); ++i) differ += marks[i] != wanted[i];
+    EXPECT_LT(differ, 20) << step;
+  }
+}
