@@ -37,10 +37,15 @@ Runtime::Runtime(RuntimeOptions options)
   installPixelProcessors();
   auto& p = system_.profile();
   display_ = std::make_unique<Display>(files_, p.pixelWidth, p.pixelHeight, p.safe);
+  display_->setProblemReporter([this](const std::string& line) { console(line); });
   input_ = std::make_unique<Input>(*display_, listeners_, [this](const std::function<bool()>& fn) { return invoke(fn); });
   scenes_ = std::make_unique<Scenes>(
       display_->sceneLayerPtr(), [this] { input_->sceneChanged(); },
-      [this](const std::function<void()>& fn) { invokeVoid(fn); });
+      [this](const std::function<void()>& fn) {
+        // A scene builds its pictures with their files decoding side by side.
+        Display::DecodeBatch batch(*display_);
+        invokeVoid(fn);
+      });
   scenes_->onEnter = [this](const std::string& name) { log_.record("scene", {{"name", name}}); };
   native_ = std::make_unique<Native>(log_, options_.window);
   if (!options_.outDir.empty()) {

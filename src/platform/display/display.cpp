@@ -1,6 +1,10 @@
 #include "platform/display/display.hpp"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "platform/display/decode_pool.hpp"
+#include "platform/pixels/image_header.hpp"
 
 namespace platform {
 
@@ -11,6 +15,8 @@ Display::Display(const Files& files, int pixelWidth, int pixelHeight, PixelInset
   stage_->insert(scenes_);
   recompute();
 }
+
+Display::~Display() = default;
 
 void Display::configure(float contentWidth, float contentHeight, float hiResScale, std::string suffix) {
   cw_ = contentWidth;
@@ -69,10 +75,43 @@ TexturePtr Display::cachedTexture(const std::string& path) {
   auto it = cache_.find(path);
   TexturePtr t = it != cache_.end() ? it->second.lock() : nullptr;
   if (!t) {
-    t = loadTextureFile(path);
+    t = batchDepth_ > 0 ? decodeBeside(path) : nullptr;
+    if (!t) t = loadTextureFile(path);
     if (t) cache_[path] = t;
   }
   return t;
+}
+
+TexturePtr Display::decodeBeside(const std::string& path) {
+  // Only a file whose header gives a size within the limits: any other is loaded at once, so
+  // that it is refused (or read by the general loader) exactly as outside a batch.
+  const auto header = pixels::readImageHeader(path);
+  if (!header || header->width > pixels::kMaxImageSide || header->height > pixels::kMaxImageSide ||
+      std::int64_t{header->width} * header->height > pixels::kMaxImagePixels)
+    return nullptr;
+  if (!pool_) pool_ = std::make_unique<DecodePool>(DecodePool::defaultThreads());
+  auto t = std::make_shared<Texture>();
+  t->width = header->width;
+  t->height = header->height;
+  t->source = path;
+  t->pending_ = pool_->submit(path);
+  decoding_.push_back(t);
+  return t;
+}
+
+void Display::settleDecoding() {
+  // Settling may load (the general loader) but never opens a batch, so the list stays put.
+  std::vector<TexturePtr> done;
+  done.swap(decoding_);
+  for (const TexturePtr& t : done) {
+    t->ready();
+    if (t->decodeProblem().empty()) continue;
+    const std::string line = "cannot decode " + t->source + ": " + t->decodeProblem();
+    if (report_) report_(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
+    auto it = cache_.find(t->source);
+    if (it != cache_.end() && it->second.lock() == t) cache_.erase(it);
+  }
 }
 
 std::shared_ptr<Image> Display::newImage(Group* parent, const std::string& name, Folder folder) {

@@ -1,9 +1,11 @@
 #pragma once
 // The screen: the stage with its scene layer, the content area and its scaling, and the
 // builders of images from files.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/image.hpp"
 #include "platform/display/object.hpp"
@@ -16,9 +18,34 @@ struct PixelInsets {
   float top = 0, left = 0, bottom = 0, right = 0;
 };
 
+class DecodePool;
+
 class Display {
  public:
   Display(const Files& files, int pixelWidth, int pixelHeight, PixelInsets safe = {});
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  // While a batch is open, PNG and JPEG files loaded for the first time decode side by side on
+  // worker threads: their textures have their size at once and their pixels at the first
+  // Texture::ready() or, at the latest, when the outermost batch closes (a scene builds its
+  // pictures inside one). A picture whose pixels then cannot be decoded is reported, shown
+  // transparent and forgotten by the cache. Outside a batch every load decodes at once.
+  class DecodeBatch {
+   public:
+    explicit DecodeBatch(Display& display) : display_(display) { ++display_.batchDepth_; }
+    ~DecodeBatch() {
+      if (--display_.batchDepth_ == 0) display_.settleDecoding();
+    }
+    DecodeBatch(const DecodeBatch&) = delete;
+    DecodeBatch& operator=(const DecodeBatch&) = delete;
+
+   private:
+    Display& display_;
+  };
+  // Where a picture that could not be decoded is reported (standard error until set).
+  void setProblemReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
   // The content area in units (letterbox, centred) and the high-resolution variant rule.
   void configure(float contentWidth, float contentHeight, float hiResScale = 1.3f, std::string suffix = "@2x");
@@ -84,6 +111,8 @@ class Display {
  private:
   void recompute();
   TexturePtr cachedTexture(const std::string& path);
+  TexturePtr decodeBeside(const std::string& path);
+  void settleDecoding();
   const Files& files_;
   int pw_, ph_;
   bool dirty_ = true;
@@ -92,6 +121,10 @@ class Display {
   std::string suffix_ = "@2x";
   GroupPtr stage_, scenes_;
   std::map<std::string, std::weak_ptr<Texture>> cache_;
+  int batchDepth_ = 0;
+  std::vector<TexturePtr> decoding_;  // handed out in the open batch
+  std::unique_ptr<DecodePool> pool_;  // started by the first batch that decodes
+  std::function<void(const std::string&)> report_;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 namespace platform {
 
 pixels::Bitmap toBitmap(const Texture& t) {
+  t.ready();
   pixels::Bitmap b(t.width, t.height);
   if (!t.rgba.empty()) std::memcpy(b.data(), t.rgba.data(), t.rgba.size());
   return b;
@@ -37,8 +38,12 @@ void copyRect(const pixels::Bitmap& from, Texture& to, const pixels::Rect& r) {
 
 namespace {
 
-bool complete(const Texture& t) { return t.rgba.size() >= static_cast<size_t>(t.width) * t.height * 4; }
+bool complete(const Texture& t) {
+  t.ready();
+  return t.rgba.size() >= static_cast<size_t>(t.width) * t.height * 4;
+}
 pixels::ConstView constView(const Texture& t) {
+  t.ready();
   return {t.rgba.data(), t.width, t.height, static_cast<size_t>(t.width) * 4};
 }
 

@@ -41,6 +41,7 @@ const pixels::Bitmap& Snapshot::brushBitmap(const Texture& brush, int w, int h) 
       brushCache_ = toBitmap(brush);
     } else {
       brushCache_ = pixels::Bitmap(w, h);
+      brush.ready();
       pixels::scaleInto({brush.rgba.data(), brush.width, brush.height, static_cast<size_t>(brush.width) * 4},
                         {0, 0, brush.width, brush.height}, pixels::viewOf(brushCache_));
     }

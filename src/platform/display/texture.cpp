@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display/decode_pool.hpp"
 #include "platform/display/image_decode.hpp"
 #include "platform/pixels/compose.hpp"
 #include "platform/pixels/image_header.hpp"
@@ -49,6 +50,7 @@ bool Texture::changesSince(std::uint64_t since, std::vector<PixelRect>& out) con
 
 bool Texture::opaque() const {
   if (!scanOpacity) return false;
+  ready();
   if (opaqueVersion_ != version) {
     opaque_ = width > 0 && height > 0 && rgba.size() >= static_cast<size_t>(width) * height * 4 &&
               pixels::isOpaque(pixels::ConstView(rgba.data(), width, height, static_cast<size_t>(width) * 4));
@@ -57,13 +59,11 @@ bool Texture::opaque() const {
   return opaque_;
 }
 
-TexturePtr loadTextureFile(const std::string& path, std::string* reason) {
-  // The common kinds go straight into the texture (their size checked before decoding); the
-  // rest, and every file refused, after the header check, through SDL_image.
-  if (auto direct = std::make_shared<Texture>(); decodeImageFile(path, *direct)) {
-    direct->source = path;
-    return direct;
-  }
+namespace {
+
+// The kinds the direct decoder leaves, and every file it refused, after the header check,
+// through SDL_image.
+TexturePtr loadGeneral(const std::string& path, std::string* reason) {
   if (std::string problem = pixels::imageFileProblem(path); !problem.empty()) {
     if (reason) *reason = problem;
     return nullptr;
@@ -123,7 +123,47 @@ TexturePtr loadTextureFile(const std::string& path, std::string* reason) {
   return t;
 }
 
+}  // namespace
+
+TexturePtr loadTextureFile(const std::string& path, std::string* reason) {
+  // The common kinds go straight into the texture (their size checked before decoding).
+  if (auto direct = std::make_shared<Texture>(); decodeImageFile(path, *direct)) {
+    direct->source = path;
+    return direct;
+  }
+  return loadGeneral(path, reason);
+}
+
+void Texture::settle() const {
+  const std::shared_ptr<DecodeJob> job = std::move(pending_);
+  pending_.reset();
+  job->finish();
+  // Its users hold it as a texture like any other: the pixels arrive in place, the version
+  // stays the one it was handed out with.
+  auto& self = const_cast<Texture&>(*this);
+  const size_t bytes = static_cast<size_t>(width) * height * 4;
+  if (job->ok() && job->pixels().width == width && job->pixels().height == height) {
+    self.rgba = std::move(job->pixels().rgba);
+    opaque_ = job->opaque();
+    opaqueVersion_ = version;
+    return;
+  }
+  // What the direct decoder leaves goes through the general loader, as when loaded at once.
+  std::string reason;
+  if (TexturePtr general = loadGeneral(job->path(), &reason)) {
+    if (general->width == width && general->height == height && general->rgba.size() == bytes) {
+      self.rgba = std::move(general->rgba);
+      return;
+    }
+    reason = "its pixels do not have the size its header declares";
+  }
+  // Shown as nothing, at the size its header gave, so that no reader runs past its pixels.
+  self.rgba.assign(bytes, 0);
+  decodeProblem_ = reason.empty() ? "cannot be decoded" : reason;
+}
+
 bool saveTexturePng(const Texture& t, const std::string& path) {
+  t.ready();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(t.rgba.data()), t.width, t.height,
                                                       32, t.width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!s) return false;

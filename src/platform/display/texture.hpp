@@ -2,6 +2,9 @@
 // Pixels kept on the CPU (straight-alpha RGBA, row-major) that the renderer uploads as a texture.
 // The version and the changed rectangle tell the renderer what to upload again; the change
 // history tells a renderer that keeps a copy of the pixels which parts of it to bring up to date.
+// A texture the display loads while pictures decode side by side has its size at once and its
+// pixels once ready() has returned: whatever reads or writes rgba of a loaded texture calls it
+// first (pixel() and opaque() do).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -9,6 +12,9 @@
 #include <vector>
 
 namespace platform {
+
+class DecodeJob;
+class Display;
 
 struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -32,8 +38,27 @@ struct Texture {
 
   Texture() = default;
   Texture(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-  std::uint8_t* pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-  const std::uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+  // A copy of pixels still being decoded would be empty; textures are shared, not copied.
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  Texture(Texture&&) = default;
+  Texture& operator=(Texture&&) = default;
+  // Waits until pixels still being decoded are in rgba (decoding them on this thread when no
+  // worker has started); returns at once for every other texture. The main thread's call.
+  void ready() const {
+    if (pending_) settle();
+  }
+  // Why the picture's pixels could not be decoded after its header was read; it is then
+  // transparent. Empty for every other texture.
+  const std::string& decodeProblem() const { return decodeProblem_; }
+  std::uint8_t* pixel(int x, int y) {
+    ready();
+    return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  }
+  const std::uint8_t* pixel(int x, int y) const {
+    ready();
+    return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  }
   // Marks a rectangle as changed (clipped to the texture) and raises the version.
   void touch(const PixelRect& r);
   void touchAll();
@@ -47,6 +72,10 @@ struct Texture {
   bool opaque() const;
 
  private:
+  friend class Display;
+  void settle() const;
+  mutable std::shared_ptr<DecodeJob> pending_;
+  mutable std::string decodeProblem_;
   mutable std::uint64_t opaqueVersion_ = 0;
   mutable bool opaque_ = false;
   // The rectangle each of the last changes touched, by the version it made: change v sits at

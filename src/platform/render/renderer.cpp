@@ -124,6 +124,7 @@ SDL_Texture* Renderer::upload(const TexturePtr& tex) {
     r.h = tex->height;
     r.version = 0;
   }
+  tex->ready();
   if (r.version != tex->version) {
     if (r.version == 0 || tex->wholeDirty || tex->dirty.empty()) {
       SDL_UpdateTexture(r.tex, nullptr, tex->rgba.data(), tex->width * 4);

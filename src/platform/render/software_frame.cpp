@@ -62,6 +62,7 @@ PixelRect clipped(const Texture& t, const PixelRect& r) {
 }
 
 pixels::ConstView viewOf(const Texture& t) {
+  t.ready();
   return {t.rgba.data(), t.width, t.height, static_cast<size_t>(t.width) * 4};
 }
 
@@ -606,6 +607,7 @@ void SoftwareFrame::hiddenBeneath(Op& op, const TexturePtr& tex, const PixelRect
 void SoftwareFrame::drawTexture(const TexturePtr& tex, const PixelRect& src, const Point c[4], Color tint,
                                 BlendMode mode, const pixels::Rect& clip) {
   if (!tex || target_.empty() || !finiteCorners(c)) return;
+  tex->ready();
   const PixelRect s = clipped(*tex, src);
   if (s.empty() || tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4) return;
   const pixels::Modulate m = modulateOf(tint);
@@ -705,6 +707,7 @@ void SoftwareFrame::drawResampled(const TexturePtr& tex, const PixelRect& s, con
 void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const std::vector<TextureQuad>& quads,
                               BlendMode mode, const pixels::Rect& clip, QuadQuality quality) {
   if (!tex || target_.empty() || quads.empty()) return;
+  tex->ready();
   const PixelRect s = clipped(*tex, src);
   if (s.empty() || tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4) return;
   const pixels::Blend blend = blendOf(mode);
