@@ -295,3 +295,44 @@ TEST_F(TabletRender, AFrameDrawnOverTheLastRedrawsOnlyWhatChangedAndEqualsOneDra
     EXPECT_EQ(redrawnPixels(r), 0) << c.what << ", third frame";
   }
 }
+
+TEST_F(TabletRender, FiguresFlyingApartRedrawAboutTheirOwnPlacesNotABoxAroundThemAll) {
+  d().configure(320, 480);
+  auto floor = std::make_shared<Image>(picture(80, 120), 320, 480);
+  floor->x = 160;
+  floor->y = 240;
+  d().stage().insert(floor);
+  // Thirty small turned figures spread over the whole screen, as a won picture's show is.
+  std::vector<ObjectPtr> figures;
+  auto look = picture(24, 24);
+  for (int i = 0; i < 30; ++i) {
+    auto fig = std::make_shared<Image>(look, 18, 18);
+    fig->x = 20 + static_cast<float>((i % 6) * 55);
+    fig->y = 20 + static_cast<float>((i / 6) * 105);
+    fig->rotation = static_cast<float>(7 * i);
+    d().stage().insert(fig);
+    figures.push_back(fig);
+  }
+  auto& r = f.rt().renderer();
+  // From the second frame on the floor is kept at its drawn size.
+  r.renderFrame();
+  r.renderFrame();
+  const long screen = static_cast<long>(d().pixelWidth()) * d().pixelHeight();
+  for (int step = 0; step < 3; ++step) {
+    for (size_t i = 0; i < figures.size(); ++i) {
+      figures[i]->x += i % 2 ? 3.0f : -2.0f;
+      figures[i]->y += 1.5f;
+      figures[i]->rotation += 5;
+    }
+    r.renderFrame();
+    EXPECT_LT(redrawnPixels(r), screen / 6) << "step " << step;
+    auto got = r.readPixels(), want = freshFrame(d());
+    ASSERT_TRUE(got && want);
+    ASSERT_EQ(got->rgba.size(), want->rgba.size());
+    // The floor kept at its drawn size and one scaled afresh round a few levels apart; anything
+    // left over from an earlier frame differs by far more.
+    int worst = 0;
+    for (size_t i = 0; i < got->rgba.size(); ++i) worst = std::max(worst, std::abs(got->rgba[i] - want->rgba[i]));
+    EXPECT_LE(worst, 4) << "step " << step;
+  }
+}

@@ -222,3 +222,32 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
   EXPECT_EQ(cache.sprites(), 0u);
   EXPECT_EQ(cache.bytes(), 0u);
 }
+
+TEST_F(SpriteFrames, ATextureThatChangesBetweenTwoBatchesOfAFrameShowsEachAsItWasDrawn) {
+  // As a particle image that something repaints while the frame is being drawn: the sprites the
+  // first batch queued stay until the frame has been drawn, the second batch gets new ones.
+  struct Repainted : DisplayObject {
+    TexturePtr tex = spark(32, false);
+    Repainted() : DisplayObject("repainted") {}
+    void draw(DrawContext& dc, const Affine& t, float) override {
+      for (std::uint8_t red : {255, 0}) {
+        for (size_t i = 0; i < tex->rgba.size(); i += 4) tex->rgba[i] = red;
+        tex->touchAll();
+        const float x = red ? 200.0f : 500.0f;
+        const Affine m = t * Affine::translate(x, 300) * Affine::rotateDegrees(20);
+        std::vector<TextureQuad> quads{{{m.apply(-20, -20), m.apply(20, -20), m.apply(20, 20), m.apply(-20, 20)}, {1, 1, 1, 1}}};
+        dc.drawTextureQuads(tex, {0, 0, tex->width, tex->height}, quads, BlendMode::Normal, QuadQuality::Sprite);
+      }
+    }
+  };
+  d().stage().insert(std::make_shared<Repainted>());
+  auto& r = f.rt().renderer();
+  for (int i = 0; i < 3; ++i) {
+    r.renderFrame();
+    auto frame = r.readPixels();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->pixel(200, 300)[0], 255) << "frame " << i;
+    EXPECT_EQ(frame->pixel(500, 300)[0], 0) << "frame " << i;
+    EXPECT_EQ(frame->pixel(500, 300)[1], 255) << "frame " << i;
+  }
+}

@@ -21,13 +21,20 @@ struct Modulate {
   bool operator==(const Modulate&) const = default;
 };
 
+// How the rows are worked through: the widest vectors this processor offers (AVX-512, else AVX2
+// on x86), or a named narrower way. Every way gives the same pixels; tests compare them.
+enum class ComposeKernel { Best, Avx512, Avx2, Scalar };
+// Whether this processor can run `kernel`; one it cannot run falls back to the scalar one.
+bool composeKernelAvailable(ComposeKernel kernel);
+
 // Draws `src` with its top-left pixel at (x, y) of `dst`, touching only pixels inside `clip`
 // (dst pixels; clipped to dst as well).
 void compose(const View& dst, const ConstView& src, int x, int y, const Rect& clip, Blend blend,
-             Modulate m = {});
+             Modulate m = {}, ComposeKernel kernel = ComposeKernel::Best);
 
 // One run of `count` pixels.
-void composeRow(uint8_t* dst, const uint8_t* src, int count, Blend blend, Modulate m = {});
+void composeRow(uint8_t* dst, const uint8_t* src, int count, Blend blend, Modulate m = {},
+                ComposeKernel kernel = ComposeKernel::Best);
 
 // Whether every pixel of the view has opacity 255.
 bool isOpaque(const ConstView& v);

@@ -151,10 +151,10 @@ void Renderer::beginSoftware(bool opaqueBlack) {
 
 void Renderer::presentSoftware() {
   if (!windowRenderer_ || !windowTexture_) return;
-  // Only what the frame drew again travels to the window's texture.
-  pixels::Rect changed;
-  for (const pixels::Rect& r : soft_.redrawn()) changed = changed.united(r);
-  if (!changed.empty()) {
+  // Only what the frame drew again travels to the window's texture, each redrawn rectangle on
+  // its own (a box around them all can be most of the screen).
+  for (const pixels::Rect& changed : soft_.redrawn()) {
+    if (changed.empty()) continue;
     const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
     SDL_UpdateTexture(windowTexture_, &rect,
                       static_cast<Uint8*>(surface_->pixels) + static_cast<size_t>(changed.y) * surface_->pitch +

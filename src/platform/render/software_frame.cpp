@@ -2,6 +2,7 @@
 
 #include "platform/pixels/coverage.hpp"
 #include "platform/pixels/polygon.hpp"
+#include "platform/render/damage.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -66,6 +67,9 @@ pixels::ConstView viewOf(const Texture& t) {
   return {t.rgba.data(), t.width, t.height, static_cast<size_t>(t.width) * 4};
 }
 
+
+// Rectangles a frame's damage may be cut into once it is gathered from many places.
+constexpr size_t kMaxDamageRects = 96;
 
 // Covered rectangles smaller than this are not worth cutting out of what lies beneath.
 constexpr long kMinCover = 32 * 32;
@@ -316,10 +320,14 @@ bool SoftwareFrame::sameButChanged(const Op& t, const Op& op) {
 }
 
 void SoftwareFrame::addDamage(const pixels::Rect& r0) {
-  // Beyond this many rectangles the damage is taken as one rectangle around them all.
+  // Up to this many rectangles the damage is kept cut apart as it comes in.
   constexpr size_t kMaxDamage = 48;
   const pixels::Rect r = r0.intersected(target_.bounds());
   if (r.empty()) return;
+  if (!manyDamaged_.empty()) {
+    manyDamaged_.push_back(r);
+    return;
+  }
   std::vector<pixels::Rect>& pieces = damagePieces_;
   pieces.assign(1, r);
   for (const pixels::Rect& d : damage_) {
@@ -329,9 +337,9 @@ void SoftwareFrame::addDamage(const pixels::Rect& r0) {
   }
   damage_.insert(damage_.end(), pieces.begin(), pieces.end());
   if (damage_.size() > kMaxDamage) {
-    pixels::Rect all;
-    for (const pixels::Rect& d : damage_) all = all.united(d);
-    damage_.assign(1, all);
+    // Too many to keep cut apart one by one: gathered, and joined once the frame's are all in.
+    manyDamaged_.swap(damage_);
+    damage_.clear();
   }
 }
 
@@ -385,6 +393,10 @@ void SoftwareFrame::findDamage() {
   while (back < n - front && back < m - front && match(last_[m - 1 - back], ops_[n - 1 - back])) ++back;
   for (size_t i = front; i < n - back; ++i) addDamage(ops_[i].bounds);
   for (size_t i = front; i < m - back; ++i) addDamage(last_[i].bounds);
+  if (!manyDamaged_.empty()) {
+    disjointUnion(manyDamaged_, target_.bounds(), kMaxDamageRects, damage_);
+    manyDamaged_.clear();
+  }
 }
 
 void SoftwareFrame::end() {

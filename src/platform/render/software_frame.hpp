@@ -224,6 +224,7 @@ class SoftwareFrame {
   bool lastValid_ = false;               // whether last_ is what the target shows
   bool retained_ = false, foreign_ = false;
   std::vector<pixels::Rect> damage_;     // disjoint rectangles this frame draws again
+  std::vector<pixels::Rect> manyDamaged_;  // damage gathered uncut, once it is in many places
   std::vector<pixels::Rect> damagePieces_;  // scratch for addDamage
   std::uint64_t generations_ = 0;        // the last number given to a picture made here
   std::unordered_map<SlotKey, Slot, SlotHash> slots_;

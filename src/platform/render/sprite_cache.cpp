@@ -50,7 +50,9 @@ size_t SpriteCache::KeyHash::operator()(const Key& k) const {
 SpriteCache::Batch SpriteCache::batch(const TexturePtr& tex, const PixelRect& s) {
   Group& g = groups_[tex.get()];
   if (g.owner.lock() != tex || g.version != tex->version) {
-    drop(g);
+    if (!g.entries.empty()) retired_.push_back(std::move(g.entries));
+    g.entries.clear();
+    g.symmetries.clear();
     g.owner = tex;
     g.version = tex->version;
   }
@@ -86,6 +88,9 @@ size_t SpriteCache::sprites() const {
 }
 
 void SpriteCache::endFrame() {
+  for (auto& entries : retired_)
+    for (auto& [key, e] : entries) bytes_ -= e.bytes();
+  retired_.clear();
   for (auto it = groups_.begin(); it != groups_.end();) {
     if (it->second.owner.expired()) {
       drop(it->second);

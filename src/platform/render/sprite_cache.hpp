@@ -97,6 +97,10 @@ class SpriteCache {
   };
   void drop(Group& g);
 
+  // Sprites of a texture that changed during a frame: drawings queued earlier in the frame still
+  // read them, so they are let go when it ends.
+  std::vector<std::unordered_map<Key, Entry, KeyHash>> retired_;
+
   size_t limit_;
   size_t bytes_ = 0;
   std::uint64_t frame_ = 0, generations_ = 0;

@@ -98,3 +98,34 @@ TEST(Compose, OpacityOfAPictureSeesEveryPixel) {
     EXPECT_FALSE(isOpaque(viewOf(c))) << x;
   }
 }
+
+TEST(Compose, EveryKernelDrawsThePixelsOfTheScalarOneAtAnyWidthAndAlignment) {
+  // Random pixels with runs of opaque and transparent ones, so the vectors' shortcuts are taken
+  // and left.
+  std::mt19937 rng(21);
+  auto randomRow = [&](size_t n) {
+    std::vector<Rgba> row(n);
+    for (size_t i = 0; i < n; ++i) {
+      auto c = [&] { return static_cast<uint8_t>(rng() % 256); };
+      const size_t run = i / 16 % 4;
+      row[i] = {c(), c(), c(), run == 0 ? uint8_t{255} : run == 1 ? uint8_t{0} : c()};
+    }
+    return row;
+  };
+  const std::vector<Rgba> src = randomRow(150), ground = randomRow(150);
+  const Modulate tints[] = {{}, {200, 90, 255, 255}, {255, 255, 255, 128}, {0, 0, 0, 0}};
+  for (ComposeKernel k : {ComposeKernel::Avx512, ComposeKernel::Avx2}) {
+    if (!composeKernelAvailable(k)) continue;
+    for (Blend blend : {Blend::Copy, Blend::Over, Blend::Add, Blend::Multiply})
+      for (const Modulate& m : tints)
+        for (int offset : {0, 1, 3, 7})
+          for (int width : {1, 5, 8, 15, 16, 17, 31, 33, 64, 101, 140}) {
+            std::vector<Rgba> want = ground, got = ground;
+            const auto* s = reinterpret_cast<const uint8_t*>(src.data() + offset);
+            composeRow(reinterpret_cast<uint8_t*>(want.data() + offset + 2), s, width, blend, m, ComposeKernel::Scalar);
+            composeRow(reinterpret_cast<uint8_t*>(got.data() + offset + 2), s, width, blend, m, k);
+            ASSERT_EQ(got, want) << "kernel " << static_cast<int>(k) << " blend " << static_cast<int>(blend)
+                                 << " tint " << (&m - tints) << " offset " << offset << " width " << width;
+          }
+  }
+}
