@@ -110,9 +110,7 @@ TexturePtr Display::decodeBeside(const std::string& path) {
   // Only a file whose header gives a size within the limits: any other is loaded at once, so
   // that it is refused (or read by the general loader) exactly as outside a batch.
   const auto header = pixels::readImageHeader(path);
-  if (!header || header->width > pixels::kMaxImageSide || header->height > pixels::kMaxImageSide ||
-      std::int64_t{header->width} * header->height > pixels::kMaxImagePixels)
-    return nullptr;
+  if (!header || !pixels::withinImageLimits(header->width, header->height)) return nullptr;
   if (!pool_) pool_ = std::make_unique<DecodePool>(DecodePool::defaultThreads());
   auto t = std::make_shared<Texture>();
   t->width = header->width;

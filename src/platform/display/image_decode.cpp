@@ -69,9 +69,8 @@ void widenGrey(const std::uint8_t* in, bool withAlpha, std::uint8_t* out, int n)
 
 // Within the limits of image_header.hpp, checked before any pixel memory is taken.
 bool withinLimits(std::uint64_t w, std::uint64_t h) {
-  return w > 0 && h > 0 && w <= static_cast<std::uint64_t>(pixels::kMaxImageSide) &&
-         h <= static_cast<std::uint64_t>(pixels::kMaxImageSide) &&
-         w * h <= static_cast<std::uint64_t>(pixels::kMaxImagePixels);
+  constexpr std::uint64_t side = pixels::kMaxImageSide;
+  return w <= side && h <= side && pixels::withinImageLimits(static_cast<std::int64_t>(w), static_cast<std::int64_t>(h));
 }
 
 void quietPngWarning(png_structp, png_const_charp) {}

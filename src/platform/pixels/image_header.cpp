@@ -97,8 +97,7 @@ std::string imageFileProblem(const std::string& path) {
   std::string why;
   auto header = readImageHeader(path, &why);
   if (!header) return why;
-  std::int64_t pixels = std::int64_t{header->width} * header->height;
-  if (header->width > kMaxImageSide || header->height > kMaxImageSide || pixels > kMaxImagePixels)
+  if (!withinImageLimits(header->width, header->height))
     return "too large (" + std::to_string(header->width) + " x " + std::to_string(header->height) + ")";
   return {};
 }

@@ -12,6 +12,11 @@ inline constexpr int kMaxImageSide = 16384;
 // Largest number of pixels accepted from an image file (64 MiB once decoded to RGBA).
 inline constexpr std::int64_t kMaxImagePixels = std::int64_t{16} << 20;
 
+// Whether a picture of w x h pixels is within the limits above (and not empty).
+inline bool withinImageLimits(std::int64_t w, std::int64_t h) {
+  return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
+}
+
 struct ImageHeader {
   std::string format;  // "png" or "jpeg"
   int width = 0, height = 0;

@@ -32,6 +32,24 @@ void appendQuad(std::vector<SDL_Vertex>& v, std::vector<int>& idx, const SDL_FPo
   for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
 }
 
+// A batch of quads as one list of vertices and indices: the corners each quad gives (in
+// content units, taken to pixels by `toPixels`), the same texture corners for every quad, and
+// each quad's colour.
+template <class Quad, class ToPixels, class ColourOf>
+void buildGeometry(const std::vector<Quad>& quads, const SDL_FPoint uv[4], ToPixels toPixels, ColourOf colourOf,
+                   std::vector<SDL_Vertex>& v, std::vector<int>& idx) {
+  v.reserve(quads.size() * 4);
+  idx.reserve(quads.size() * 6);
+  for (const auto& q : quads) {
+    SDL_FPoint pos[4];
+    for (int k = 0; k < 4; ++k) {
+      const Point p = toPixels(q.corners[k]);
+      pos[k] = {p.x, p.y};
+    }
+    appendQuad(v, idx, pos, uv, toSdl(colourOf(q)));
+  }
+}
+
 }  // namespace
 
 Renderer::Renderer(Display& display) : display_(display) {
@@ -317,7 +335,8 @@ void Renderer::drawTextureQuads(const TexturePtr& tex, const PixelRect& src, con
   if (!renderer_ || !tex || tex->width == 0 || tex->height == 0 || quads.empty()) return;
   if (software_) {
     SDL_RenderFlush(renderer_);
-    std::vector<TextureQuad> px(quads.size());
+    std::vector<TextureQuad>& px = pixelTextureQuads_;
+    px.resize(quads.size());
     for (size_t i = 0; i < quads.size(); ++i) {
       for (int k = 0; k < 4; ++k) px[i].corners[k] = toPixels(quads[i].corners[k]);
       px[i].tint = quads[i].tint;
@@ -336,16 +355,7 @@ void Renderer::drawTextureQuads(const TexturePtr& tex, const PixelRect& src, con
   const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   std::vector<SDL_Vertex> v;
   std::vector<int> idx;
-  v.reserve(quads.size() * 4);
-  idx.reserve(quads.size() * 6);
-  for (const auto& q : quads) {
-    SDL_FPoint pos[4];
-    for (int k = 0; k < 4; ++k) {
-      Point p = toPixels(q.corners[k]);
-      pos[k] = {p.x, p.y};
-    }
-    appendQuad(v, idx, pos, uv, toSdl(q.tint));
-  }
+  buildGeometry(quads, uv, [this](Point c) { return toPixels(c); }, [](const TextureQuad& q) { return q.tint; }, v, idx);
   SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
@@ -363,17 +373,8 @@ void Renderer::fillQuads(const std::vector<FillQuad>& quads, BlendMode mode) {
   // On a GPU the whole batch is one call.
   std::vector<SDL_Vertex> v;
   std::vector<int> idx;
-  v.reserve(quads.size() * 4);
-  idx.reserve(quads.size() * 6);
   const SDL_FPoint uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
-  for (const auto& q : quads) {
-    SDL_FPoint pos[4];
-    for (int k = 0; k < 4; ++k) {
-      Point p = toPixels(q.corners[k]);
-      pos[k] = {p.x, p.y};
-    }
-    appendQuad(v, idx, pos, uv, toSdl(q.color));
-  }
+  buildGeometry(quads, uv, [this](Point c) { return toPixels(c); }, [](const FillQuad& q) { return q.color; }, v, idx);
   SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(mode));
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }

@@ -92,7 +92,9 @@ class Renderer : public DrawContext {
   std::vector<Bounds> clips_;
   pixels::Rect clipPixels_;
   SoftwareFrame soft_;
-  std::vector<FillQuad> pixelQuads_;  // a batch of fills in frame pixels, kept for the next batch
+  // A batch of quads in frame pixels, kept for the next batch.
+  std::vector<FillQuad> pixelQuads_;
+  std::vector<TextureQuad> pixelTextureQuads_;
 };
 
 }  // namespace platform
