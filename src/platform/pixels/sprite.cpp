@@ -293,10 +293,12 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
     if (to <= from) continue;
     row.from = static_cast<int16_t>(from), row.to = static_cast<int16_t>(to);
     core_ = core_ || best > 0;
+    corePixels_ += best;
     x0 = std::min(x0, from), x1 = std::max(x1, to), y0 = std::min(y0, y), y1 = y + 1;
   }
   if (x1 <= x0 || y1 <= y0) {
     white_ = core_ = false;
+    corePixels_ = 0;
     return;
   }
   // Kept only within the visible pixels' bounding box.
@@ -334,6 +336,7 @@ TurnedSprite TurnedSprite::mirrored(const TurnedSprite& o) {
   m.height_ = o.height_;
   m.white_ = o.white_;
   m.core_ = o.core_;
+  m.corePixels_ = o.corePixels_;
   m.rows_ = o.rows_;
   const int w = o.width_;
   for (SpriteRow& r : m.rows_) {

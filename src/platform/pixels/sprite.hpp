@@ -90,6 +90,8 @@ class TurnedSprite {
   bool empty() const { return width_ <= 0 || height_ <= 0; }
   // Whether some pixel is wholly opaque (drawn at full opacity it hides what lies beneath).
   bool hasCore() const { return core_; }
+  // How many pixels the opaque runs of its rows hold together.
+  long corePixels() const { return corePixels_; }
   size_t bytes() const {
     return pixels_.capacity() * 4 + alpha_.capacity() + rows_.capacity() * sizeof(SpriteRow) + sizeof(*this);
   }
@@ -110,6 +112,7 @@ class TurnedSprite {
   bool white_ = false;
   std::vector<SpriteRow> rows_;
   bool core_ = false;
+  long corePixels_ = 0;
 };
 
 }  // namespace platform::pixels

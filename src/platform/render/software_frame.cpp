@@ -461,7 +461,10 @@ void SoftwareFrame::queueSprite(const TexturePtr& keep, const SpriteCache::Found
   op.m = m;
   op.keep = keep;
   op.content = found.generation;
-  op.hides = covering && found.sprite->hasCore();
+  // Hiding is paid for by every drawing of the frame (a depth a pixel to clear, mark and test),
+  // so only a large opaque core earns it: sparks, with a few opaque pixels each, are simply
+  // drawn over one another.
+  op.hides = covering && found.sprite->corePixels() >= kMinCover;
   ops_.push_back(std::move(op));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -156,6 +157,9 @@ TEST(TurnedSprite, MarksItsOpaquePixelsAndLeavesHiddenOnesUndrawn) {
       ASSERT_EQ(drawn.row(y)[4 * x + 3], 255) << x << ", " << y;  // only opaque pixels are marked
     }
   EXPECT_GT(marked, 100);
+  std::vector<uint16_t> all(100 * 100, 0);
+  sprite.markCore(all.data(), 100, 50, 50, drawn.bounds(), 1);
+  EXPECT_EQ(std::count(all.begin(), all.end(), 1), sprite.corePixels());
   // Drawn beneath the marked pixels, another sprite leaves them alone and draws the rest.
   Bitmap under = background(100, 100), plain = background(100, 100);
   const Occlusion hidden{depth.data(), 100, 1};
