@@ -50,7 +50,11 @@ size_t SpriteCache::KeyHash::operator()(const Key& k) const {
 SpriteCache::Batch SpriteCache::batch(const TexturePtr& tex, const PixelRect& s) {
   Group& g = groups_[tex.get()];
   if (g.owner.lock() != tex || g.version != tex->version) {
-    if (!g.entries.empty()) retired_.push_back(std::move(g.entries));
+    if (!g.entries.empty()) {
+      clearIndex();
+      retired_.push_back(std::move(g.entries));
+    }
+    g.number = ++groupNumbers_;
     g.entries.clear();
     g.symmetries.clear();
     g.owner = tex;
@@ -69,10 +73,64 @@ SpriteCache::Batch SpriteCache::batch(const TexturePtr& tex, const PixelRect& s)
     g.symmetries.push_back(m);
     sym = std::prev(g.symmetries.end());
   }
+  b.tag_ = static_cast<std::uint64_t>(g.number) << 32 | static_cast<std::uint64_t>(sym - g.symmetries.begin() + 1);
   b.quarter_ = sym->quarter;
   b.half_ = sym->half;
   b.mirror_ = sym->mirror;
   return b;
+}
+
+size_t SpriteCache::slotOf(std::uint64_t tag, std::uint64_t placement) const {
+  std::uint64_t h = tag * 0x9e3779b97f4a7c15ull ^ placement;
+  h ^= h >> 31;
+  h *= 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 29;
+  return static_cast<size_t>(h) & (index_.size() - 1);
+}
+
+SpriteCache::Indexed* SpriteCache::indexed(std::uint64_t tag, std::uint64_t placement) {
+  if (indexedCount_ == 0) return nullptr;
+  for (size_t i = slotOf(tag, placement);; i = (i + 1) & (index_.size() - 1)) {
+    Indexed& slot = index_[i];
+    if (slot.tag == 0) return nullptr;
+    if (slot.tag == tag && slot.placement == placement) return &slot;
+  }
+}
+
+const SpriteCache::Found& SpriteCache::addIndexed(std::uint64_t tag, std::uint64_t placement, Entry& e) {
+  // Kept at most half full, so that a lookup mostly ends at its first slot.
+  if (2 * (indexedCount_ + 1) > index_.size()) {
+    std::vector<Indexed> old(std::max<size_t>(1024, 2 * index_.size()));
+    old.swap(index_);
+    indexedCount_ = 0;
+    for (const Indexed& slot : old)
+      if (slot.tag != 0) {
+        Indexed* to = &index_[slotOf(slot.tag, slot.placement)];
+        while (to->tag != 0) to = &index_[(to - index_.data() + 1) & (index_.size() - 1)];
+        *to = slot;
+        ++indexedCount_;
+      }
+  }
+  size_t i = slotOf(tag, placement);
+  while (index_[i].tag != 0 && !(index_[i].tag == tag && index_[i].placement == placement))
+    i = (i + 1) & (index_.size() - 1);
+  Indexed& slot = index_[i];
+  if (slot.tag == 0) ++indexedCount_;
+  slot.tag = tag;
+  slot.placement = placement;
+  slot.entry = &e;
+  slot.used = e.used;
+  slot.found = {&e.sprite, e.generation, e.sprite.view(), e.sprite.corePixels()};
+  return slot.found;
+}
+
+void SpriteCache::clearIndex() {
+  if (indexedCount_ == 0) return;
+  for (Indexed& slot : index_) {
+    if (slot.tag != 0) slot.entry->used = std::max(slot.entry->used, slot.used);
+    slot = Indexed{};
+  }
+  indexedCount_ = 0;
 }
 
 void SpriteCache::drop(Group& g) {
@@ -93,6 +151,7 @@ void SpriteCache::endFrame() {
   retired_.clear();
   for (auto it = groups_.begin(); it != groups_.end();) {
     if (it->second.owner.expired()) {
+      clearIndex();
       drop(it->second);
       it = groups_.erase(it);
     } else {
@@ -100,6 +159,7 @@ void SpriteCache::endFrame() {
     }
   }
   if (bytes_ <= limit_) return;
+  clearIndex();
   // Down to three quarters of the limit, so that a cache running full sorts its sprites seldom.
   struct Aged {
     std::uint64_t used;
