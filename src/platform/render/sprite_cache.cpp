@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 namespace platform {
@@ -39,6 +40,41 @@ bool equalsTurned(const Texture& t, const PixelRect& s, bool quarter) {
   return true;
 }
 
+// The largest difference of a channel between two pictures of one size.
+int worstDifference(const pixels::Bitmap& a, const pixels::Bitmap& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const std::uint8_t *p = a.row(y), *q = b.row(y);
+    for (int x = 0; x < 4 * a.width(); ++x) worst = std::max(worst, std::abs(p[x] - q[x]));
+  }
+  return worst;
+}
+
+// Whether the rectangle, drawn n x n pixels about a centre, looks the same turned by any angle:
+// turned by each sixteenth of a turn (and by a thirty-second) it differs from itself upright by
+// no more than it differs from itself drawn half a pixel off, the least a sprite's placement may
+// move it. Then a sprite of it drawn upright at every angle shows it as well as a turned one.
+bool looksRound(const pixels::PaddedPremul& src, int n) {
+  const int side = n + 4;
+  const double c = side / 2.0;
+  auto draw = [&](double turns, double dx) {
+    pixels::Bitmap out(side, side);
+    const double phi = 2 * std::numbers::pi * turns, co = std::cos(phi), si = std::sin(phi);
+    const double sx = static_cast<double>(n) / src.width(), sy = static_cast<double>(n) / src.height();
+    pixels::PixelMap m{sx * co, sx * si, -sy * si, sy * co, 0, 0};
+    m.tx = c + dx - (m.a * src.width() + m.c * src.height()) / 2;
+    m.ty = c + dx - (m.b * src.width() + m.d * src.height()) / 2;
+    pixels::transformInto(pixels::viewOf(out), src, m, out.bounds(), pixels::Store::Over);
+    return out;
+  };
+  const pixels::Bitmap upright = draw(0, 0);
+  const int allowed = worstDifference(upright, draw(0, 0.5));
+  if (worstDifference(upright, draw(1.0 / 32, 0)) > allowed) return false;
+  for (int k = 1; k < 16; ++k)
+    if (worstDifference(upright, draw(k / 16.0, 0)) > allowed) return false;
+  return true;
+}
+
 }  // namespace
 
 size_t SpriteCache::KeyHash::operator()(const Key& k) const {
@@ -70,10 +106,20 @@ SpriteCache::Batch SpriteCache::batch(const TexturePtr& tex, const PixelRect& s)
   if (sym == g.symmetries.end()) {
     Symmetry m{s, equalsTurned(*tex, s, true), false, equalsMirrored(*tex, s)};
     m.half = m.quarter || equalsTurned(*tex, s, false);
+    // A round picture (a spark) is drawn upright at any angle, up to the largest size it was
+    // seen to look round at (its own, twice and three times its own): enlarged further, what
+    // its pixels' grid does to a turned one may show more than half a pixel's move.
+    if (s.w == s.h && s.w <= kRoundCheckSide) {
+      const pixels::PaddedPremul src(
+          pixels::ConstView{tex->rgba.data(), tex->width, tex->height, static_cast<size_t>(tex->width) * 4},
+          {s.x, s.y, s.w, s.h});
+      for (int times = 1; times <= 3 && looksRound(src, times * s.w); ++times) m.roundUpTo = times * s.w;
+    }
     g.symmetries.push_back(m);
     sym = std::prev(g.symmetries.end());
   }
   b.tag_ = static_cast<std::uint64_t>(g.number) << 32 | static_cast<std::uint64_t>(sym - g.symmetries.begin() + 1);
+  b.roundUpTo_ = sym->roundUpTo;
   b.quarter_ = sym->quarter;
   b.half_ = sym->half;
   b.mirror_ = sym->mirror;

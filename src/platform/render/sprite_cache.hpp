@@ -52,8 +52,10 @@ class SpriteCache {
     std::uint64_t tag_ = 0;  // the group's number and the rectangle's, for the index
     // Whether the rectangle equals its quarter or half turn, or its mirror image.
     bool quarter_ = false, half_ = false, mirror_ = false;
+    int roundUpTo_ = 0;  // the largest side at which it looks round (0: it does not)
     // The step of the same angle as `step` (or the one showing the same pixels).
     int folded(int step, int w, int h, int steps) const {
+      if (w == h && w <= roundUpTo_) return 0;
       if (quarter_ && w == h) return step % (steps / 4);
       if (half_) return step % (steps / 2);
       return step;
@@ -92,7 +94,10 @@ class SpriteCache {
   struct Symmetry {
     PixelRect src;
     bool quarter = false, half = false, mirror = false;
+    int roundUpTo = 0;
   };
+  // Pictures up to this side are checked for looking round.
+  static constexpr int kRoundCheckSide = 128;
   struct Group {
     std::weak_ptr<Texture> owner;
     std::uint64_t version = 0;
