@@ -223,7 +223,13 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
     for (size_t k = 0; k < list.size(); ++k) {
       const size_t i = list[k];
       const Op& op = ops_[i];
-      // Sprites' rows and pixels lie all over memory: those of a coming one are asked for ahead.
+      // Sprites' rows and pixels lie all over memory: those of a coming one are asked for ahead,
+      // and the op after it, which says where they are.
+      if (k + 4 < list.size()) {
+        const char* next = reinterpret_cast<const char*>(&ops_[list[k + 4]]);
+        __builtin_prefetch(next);
+        __builtin_prefetch(next + 64);
+      }
       if (k + 2 < list.size() && ops_[list[k + 2]].kind == Op::Kind::Sprite) ops_[list[k + 2]].sprite.prefetch();
       for (const pixels::Rect& a : bandArea_[b]) {
         if (!overlap(op.bounds, a)) continue;

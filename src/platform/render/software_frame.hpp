@@ -141,17 +141,19 @@ class SoftwareFrame {
   };
   // One queued drawing.
   struct Op {
+    // What drawing a queued sprite reads comes first, in the op's first two cache lines: a frame
+    // of sparks goes through a thousand ops.
     enum class Kind { Fill, Compose, Transform, Polygon, Quads, Sprite } kind = Kind::Fill;
     pixels::Rect bounds;  // the pixels it may touch, inside its clip and the frame
     pixels::Rect opaque;  // the pixels it surely covers with opaque ones (empty: none)
-    pixels::ConstView src;
     int x = 0, y = 0;
-    const pixels::PaddedPremul* padded = nullptr;
-    pixels::SpriteView sprite;  // Sprite: centred at (x, y)
-    pixels::PixelMap map;
     pixels::Blend blend = pixels::Blend::Over;
     pixels::Store store = pixels::Store::Over;
     pixels::Modulate m;
+    pixels::SpriteView sprite;  // Sprite: centred at (x, y)
+    pixels::ConstView src;
+    const pixels::PaddedPremul* padded = nullptr;
+    pixels::PixelMap map;
     pixels::Rgba fill;                // Fill and Polygon
     std::vector<double> xs, ys;       // Polygon
     std::vector<QuadFill> quads;      // Quads
