@@ -232,7 +232,7 @@ void PaddedPremul::update(const ConstView& src, const Rect& from, const Rect& ch
   if (v + c.h == part.h) std::memcpy(padded_.row(part.h + 1), padded_.row(part.h), padded_.pitch());
 }
 
-const uint32_t* PaddedPremul::visibleCounts() const {
+const uint64_t* PaddedPremul::texelCounts() const {
   if (empty() || static_cast<long>(width_) * height_ > kMaxCountedTexels) return nullptr;
   if (counted_) return counts_.data();
   const int w = width_ + 2, h = height_ + 2;
@@ -240,11 +240,12 @@ const uint32_t* PaddedPremul::visibleCounts() const {
   counts_.assign(pitch * (static_cast<size_t>(h) + 1), 0);
   for (int y = 0; y < h; ++y) {
     const uint8_t* r = padded_.row(y);
-    const uint32_t* above = counts_.data() + pitch * static_cast<size_t>(y);
-    uint32_t* out = counts_.data() + pitch * (static_cast<size_t>(y) + 1);
-    uint32_t run = 0;
+    const uint64_t* above = counts_.data() + pitch * static_cast<size_t>(y);
+    uint64_t* out = counts_.data() + pitch * (static_cast<size_t>(y) + 1);
+    uint64_t run = 0;
     for (int x = 0; x < w; ++x) {
-      run += r[4 * x + 3] != 0;
+      const uint8_t a = r[4 * x + 3];
+      run += (a != 0 ? 1u : 0u) | static_cast<uint64_t>(a != 255) << 32;
       out[x + 1] = above[x + 1] + run;
     }
   }
@@ -290,15 +291,16 @@ struct RowSampler {
   // passed over; hiddenRow holds the depths from the row's first pixel on (nullptr: none).
   uint16_t hiddenAbove = 0;
   const uint16_t* hiddenRow = nullptr;
-  // The padded picture's visible texel counts (see PaddedPremul), or nullptr; lastX and lastY
-  // are its last texel column and row.
-  const uint32_t* counts = nullptr;
+  // The padded picture's texel counts (see PaddedPremul), or nullptr; lastX and lastY are its
+  // last texel column and row.
+  const uint64_t* counts = nullptr;
   int lastX = 0, lastY = 0;
 
-  // Whether the samples of pixels i to i + n - 1 of a row starting at (u, v) read clear texels
-  // alone: each sample reads the texels around it, and all of them lie in the box between the
-  // first and the last sample's. Steps wrap as the vector lanes' do.
-  bool clearRun(int32_t u, int32_t v, int32_t du, int32_t dv, int i, int n) const {
+  // The texels that the samples of pixels i to i + n - 1 of a row starting at (u, v) read
+  // (each reads the four around it, all inside the box between the first and the last
+  // sample's): how many have some opacity (low 32 bits) and how many are not wholly opaque
+  // (high 32 bits), or more. Steps wrap as the vector lanes' do.
+  uint64_t texelsOf(int32_t u, int32_t v, int32_t du, int32_t dv, int i, int n) const {
     auto texel = [](int32_t at, int32_t step, int k) {
       return static_cast<int32_t>(static_cast<uint32_t>(at) + static_cast<uint32_t>(step) * static_cast<uint32_t>(k)) >>
              16;
@@ -307,10 +309,12 @@ struct RowSampler {
     const int x0 = std::clamp(std::min(ua, ub), 0, lastX), x1 = std::clamp(std::max(ua, ub) + 1, 0, lastX) + 1;
     const int y0 = std::clamp(std::min(va, vb), 0, lastY), y1 = std::clamp(std::max(va, vb) + 1, 0, lastY) + 1;
     const size_t pitch = static_cast<size_t>(lastX) + 2;
-    const uint32_t* top = counts + pitch * static_cast<size_t>(y0);
-    const uint32_t* bottom = counts + pitch * static_cast<size_t>(y1);
-    return bottom[x1] - bottom[x0] - top[x1] + top[x0] == 0;
+    const uint64_t* top = counts + pitch * static_cast<size_t>(y0);
+    const uint64_t* bottom = counts + pitch * static_cast<size_t>(y1);
+    return bottom[x1] - bottom[x0] - top[x1] + top[x0];
   }
+  static bool noneVisible(uint64_t texels) { return static_cast<uint32_t>(texels) == 0; }
+  static bool allOpaque(uint64_t texels) { return texels >> 32 == 0; }
 
   // The premultiplied bilinear sample: down first, then across, each rounded.
   void sample(int32_t u, int32_t v, uint32_t s[4]) const {
@@ -476,7 +480,7 @@ struct RowSampler {
                                        : _mm_loadu_si128(reinterpret_cast<const __m128i*>(hiddenRow + i));
         inside = _mm256_andnot_si256(_mm256_cvtepi16_epi32(_mm_cmpgt_epi16(depth, above)), inside);
       }
-      if (_mm256_testz_si256(inside, minusOne) || (counts && clearRun(u, v, du, dv, i, std::min(left, 8)))) {
+      if (_mm256_testz_si256(inside, minusOne) || (counts && noneVisible(texelsOf(u, v, du, dv, i, std::min(left, 8))))) {
         U = _mm256_add_epi32(U, DU), V = _mm256_add_epi32(V, DV);
         continue;
       }
@@ -564,7 +568,14 @@ struct RowSampler {
       __mmask16 in = _mm512_mask_cmplt_epu32_mask(_mm512_cmplt_epu32_mask(U, LU), V, LV) & lanes;
       if (hiddenRow)
         in &= ~_mm256_cmpgt_epu16_mask(_mm256_maskz_loadu_epi16(lanes, hiddenRow + i), above);
-      if (in && counts && clearRun(u, v, du, dv, i, std::min(left, 16))) in = 0;
+      // Where the samples fall on clear texels alone they change nothing; where they fall on
+      // opaque ones alone (at full opacity) they replace what is there.
+      bool covers = false;
+      if (in && counts) {
+        const uint64_t texels = texelsOf(u, v, du, dv, i, std::min(left, 16));
+        if (noneVisible(texels)) in = 0;
+        covers = store == Store::Over && ma == 255 && allOpaque(texels);
+      }
       if (in) {
         const __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(V, 16), pitchPx), _mm512_srai_epi32(U, 16));
         const __m256i atLo = _mm512_castsi512_si256(at), atHi = _mm512_extracti64x4_epi64(at, 1);
@@ -581,6 +592,11 @@ struct RowSampler {
         __m512i sGA = lerp16(lerp16(ga16(upL), ga16(dnL), wy), lerp16(ga16(upR), ga16(dnR), wy), wx);
         if (!plain) sRB = mul16(sRB, modRB), sGA = mul16(sGA, modGA);
         uint8_t* out = d + 4 * static_cast<size_t>(i);
+        if (covers) {
+          _mm512_mask_storeu_epi32(out, in, _mm512_or_si512(sRB, _mm512_slli_epi32(sGA, 8)));
+          U = _mm512_add_epi32(U, DU), V = _mm512_add_epi32(V, DV);
+          continue;
+        }
         const __m512i dv = _mm512_maskz_loadu_epi32(in, out);
         const __m512i dRB = rb16(dv), dGA = ga16(dv);
         __m512i oRB, oGA;
@@ -673,7 +689,7 @@ void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toD
   // those parts alone (over or added, clear samples leave the pixels as they are).
   constexpr long kCountedArea = 64 * 64;
   if (wide && (store == Store::Over || store == Store::Add) && static_cast<long>(box.w) * box.h >= kCountedArea) {
-    rows.counts = src.visibleCounts();
+    rows.counts = src.texelCounts();
     rows.lastX = src.width() + 1;
     rows.lastY = src.height() + 1;
   }

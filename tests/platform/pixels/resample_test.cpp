@@ -168,16 +168,17 @@ TEST(TransformInto, EveryKernelDrawsTheSamePixelsAndHiddenOnesMayBeLeftOut) {
 }
 
 TEST(TransformInto, LargeDrawingsPassOverClearPartsAndStillDrawEveryPixel) {
-  // A figure with wide clear parts (its corners, a hole and a slit) beside opaque and
-  // half-clear ones, drawn large enough that runs of samples falling on clear texels alone are
-  // passed over.
+  // A figure with wide clear parts (its corners, a hole and a slit) beside wholly opaque ones
+  // (on the right) and others with half-clear texels among them, drawn large enough that runs
+  // of samples falling on clear texels alone are passed over and those falling on opaque ones
+  // alone replace what lies beneath.
   Bitmap picture(48, 40);
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 48; ++x) {
       const double r = std::hypot(x + 0.5 - 24, y + 0.5 - 20);
       const bool clear = r > 19 || r < 6 || (x >= 30 && x < 33);
       picture.setPixel(x, y, {static_cast<uint8_t>(5 * x), static_cast<uint8_t>(6 * y), 120,
-                              static_cast<uint8_t>(clear ? 0 : (x + y) % 7 == 0 ? 90 : 255)});
+                              static_cast<uint8_t>(clear ? 0 : x < 24 && (x + y) % 7 == 0 ? 90 : 255)});
     }
   PaddedPremul src(viewOf(picture), picture.bounds());
   const Bitmap ground = patchwork(220, 200);
@@ -190,7 +191,7 @@ TEST(TransformInto, LargeDrawingsPassOverClearPartsAndStillDrawEveryPixel) {
   auto check = [&](const std::string& what) {
     for (Store store : {Store::Over, Store::Add})
       for (const PixelMap& map : maps)
-        for (const Modulate& m : {Modulate{}, Modulate{90, 255, 200, 160}}) {
+        for (const Modulate& m : {Modulate{}, Modulate{90, 255, 200, 255}, Modulate{90, 255, 200, 160}}) {
           Bitmap want = ground;
           transformInto(viewOf(want), src, map, want.bounds(), store, m, TransformKernel::Scalar);
           for (TransformKernel k : {TransformKernel::Avx512, TransformKernel::Avx2}) {
