@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <set>
 
 #include "platform/pixels/sprite.hpp"
 #include "platform/render/renderer.hpp"
@@ -34,6 +35,20 @@ TexturePtr spark(int n, bool notched) {
         p[2] = static_cast<std::uint8_t>(255 * y / n);
       }
       p[3] = static_cast<std::uint8_t>(std::lround(255 * a));
+    }
+  return t;
+}
+
+// A square with soft edges: it equals its quarter turn and its mirror image, but not its turn
+// by an eighth.
+TexturePtr softSquare(int n) {
+  auto t = std::make_shared<Texture>(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const int edge = std::min({x, y, n - 1 - x, n - 1 - y});
+      std::uint8_t* p = t->pixel(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(std::min(255, 40 * edge));
     }
   return t;
 }
@@ -176,25 +191,45 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
   EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr);
   EXPECT_NE(large.get(p, make(notched)).sprite, nullptr);
   EXPECT_EQ(made, 1);
-  // A disc equals its quarter turn: a quarter turn on, it shows the sprite it has; the notched
+  // A square equals its quarter turn: a quarter turn on, it shows the sprite it has; the notched
   // spark does not.
+  const TexturePtr square = softSquare(64);
   p.w = p.h = 60;
   p.steps = pixels::spriteSteps(60, 60);
-  for (const TexturePtr& t : {disc, notched}) {
+  for (const TexturePtr& t : {square, notched}) {
     made = 0;
     auto b = cache.batch(t, {0, 0, 64, 64});
     p.step = 3;
     const auto first = b.get(p, make(t));
     p.step = 3 + p.steps / 4;
     const auto turned = b.get(p, make(t));
-    EXPECT_EQ(made, t == disc ? 1 : 2);
-    EXPECT_EQ(first.generation == turned.generation, t == disc);
+    EXPECT_EQ(made, t == square ? 1 : 2);
+    EXPECT_EQ(first.generation == turned.generation, t == square);
     // It equals its mirror image too: the opposite angle is the sprite it has, mirrored.
     p.step = p.steps - 3;
     const auto opposite = b.get(p, make(t));
     ASSERT_NE(opposite.sprite, nullptr);
     EXPECT_NE(opposite.generation, first.generation);
-    EXPECT_EQ(made, t == disc ? 1 : 3);
+    EXPECT_EQ(made, t == square ? 1 : 3);
+  }
+  // A disc looks the same at every angle: up to three times its size it has one sprite a size,
+  // drawn upright; larger, its angles are kept.
+  {
+    auto b = cache.batch(disc, {0, 0, 64, 64});
+    for (int side : {60, 192, 193}) {
+      made = 0;
+      p.w = p.h = side;
+      p.steps = pixels::spriteSteps(side, side);
+      std::set<std::uint64_t> generations;
+      for (int step : {0, 1, 5, p.steps / 3, p.steps - 1}) {
+        p.step = step;
+        b.get(p, make(disc));  // a large one becomes a sprite when asked for again
+        const auto got = b.get(p, make(disc));
+        ASSERT_NE(got.sprite, nullptr);
+        generations.insert(got.generation);
+      }
+      EXPECT_EQ(generations.size(), side <= 192 ? 1u : 5u) << side;
+    }
   }
   cache.endFrame();
   // Many angles of the notched spark, one frame each: never more than the limit, and the one

@@ -13,6 +13,19 @@ namespace platform::pixels {
 
 namespace {
 
+// The rows of a white sprite to draw: those of `area`, the sprite's top-left pixel at
+// (left, top); `depth` (when not null) the frame's depths, `depthPitch` a row.
+struct WhiteRows {
+  const SpriteRow* rows;
+  const uint8_t* pixels;
+  size_t width;
+  int left, top;
+  Rect area;
+  View dst;
+  const uint16_t* depth;
+  size_t depthPitch;
+};
+
 // One run of a row: premultiplied source pixels blended into dst as transformInto's row sampler
 // blends its samples, with the same rounding, so a sprite draws what the exact path draws. A
 // white sprite keeps one byte a pixel, its opacity, which is each of its premultiplied channels.
@@ -183,21 +196,108 @@ struct RowBlend {
       }
     }
   }
+  // A white sprite: its opacity, one byte a pixel, is spread straight into the 16-bit lanes of
+  // each channel (every premultiplied channel of a white pixel is its opacity), so the colour is
+  // never packed to bytes and unpacked again. Same arithmetic as the scalar loop, so the same
+  // pixels. The whole sprite is drawn here, row after row, with the constants set up once: sparks
+  // are small, and what a row costs beyond its pixels counts.
+  template <Store S, bool Plain>
+  [[PELLOMAR_AVX512]] static void avx512WhiteRows(const WhiteRows& w, uint64_t modulation, bool opaqueTint,
+                                                  uint16_t above) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i half = _mm512_set1_epi16(128);
+    const __m512i full = _mm512_set1_epi16(255);
+    const __m512i mod = _mm512_set1_epi64(static_cast<long long>(modulation));
+    // In each 128-bit lane, the words of two pixels: those unpacking a lane of frame pixels
+    // puts side by side (its low half: pixels 0 and 1 of the lane, its high half 2 and 3).
+    alignas(64) static const int8_t kLow[64] = {
+        0,  -1, 0,  -1, 0,  -1, 0,  -1, 1,  -1, 1,  -1, 1,  -1, 1,  -1, 4,  -1, 4,  -1, 4,  -1,
+        4,  -1, 5,  -1, 5,  -1, 5,  -1, 5,  -1, 8,  -1, 8,  -1, 8,  -1, 8,  -1, 9,  -1, 9,  -1,
+        9,  -1, 9,  -1, 12, -1, 12, -1, 12, -1, 12, -1, 13, -1, 13, -1, 13, -1, 13, -1};
+    alignas(64) static const int8_t kHigh[64] = {
+        2,  -1, 2,  -1, 2,  -1, 2,  -1, 3,  -1, 3,  -1, 3,  -1, 3,  -1, 6,  -1, 6,  -1, 6,  -1,
+        6,  -1, 7,  -1, 7,  -1, 7,  -1, 7,  -1, 10, -1, 10, -1, 10, -1, 10, -1, 11, -1, 11, -1,
+        11, -1, 11, -1, 14, -1, 14, -1, 14, -1, 14, -1, 15, -1, 15, -1, 15, -1, 15, -1};
+    const __m512i low = _mm512_load_si512(kLow), high = _mm512_load_si512(kHigh);
+    // Zeroes the opacity words: Add leaves the frame's opacity as it is.
+    const __m512i colourWords = _mm512_set1_epi64(0x0000FFFFFFFFFFFFll);
+    const __m256i above16 = _mm256_set1_epi16(static_cast<short>(above));
+    const __m128i opaqueByte = _mm_set1_epi8(-1);
+    for (int y = w.area.y; y < w.area.y + w.area.h; ++y) {
+      const SpriteRow& r = w.rows[static_cast<size_t>(y - w.top)];
+      const int x0 = std::max(w.area.x, w.left + r.from), x1 = std::min(w.area.x + w.area.w, w.left + r.to);
+      if (x1 <= x0) continue;
+      const int n = x1 - x0;
+      const uint8_t* src = w.pixels + static_cast<size_t>(y - w.top) * w.width + (x0 - w.left);
+      uint8_t* d = w.dst.row(y) + 4 * static_cast<size_t>(x0);
+      const uint16_t* depth = w.depth ? w.depth + w.depthPitch * static_cast<size_t>(y) + x0 : nullptr;
+      for (int i = 0; i < n; i += 16) {
+        const int left = n - i;
+        __mmask16 lanes = left < 16 ? static_cast<__mmask16>((1u << left) - 1) : static_cast<__mmask16>(0xFFFF);
+        if (depth) lanes &= ~_mm256_cmpgt_epu16_mask(_mm256_maskz_loadu_epi16(lanes, depth + i), above16);
+        const __m128i a = _mm_maskz_loadu_epi8(lanes, src + i);
+        // A pixel of no opacity draws nothing (its colour is none either, premultiplied); one
+        // whose tinted opacity rounds to none would leave the frame as it is.
+        const __mmask16 visible = _mm_mask_test_epi8_mask(lanes, a, a);
+        if (!visible) continue;
+        uint8_t* out = d + 4 * static_cast<size_t>(i);
+        const __m512i spread = _mm512_broadcast_i32x4(a);
+        __m512i sLo = _mm512_shuffle_epi8(spread, low), sHi = _mm512_shuffle_epi8(spread, high);
+        if constexpr (!Plain) {
+          sLo = div255x16(_mm512_add_epi16(_mm512_mullo_epi16(sLo, mod), half));
+          sHi = div255x16(_mm512_add_epi16(_mm512_mullo_epi16(sHi, mod), half));
+        }
+        const __m512i dv = _mm512_maskz_loadu_epi32(visible, out);
+        if constexpr (S == Store::Over) {
+          if (opaqueTint && _mm_mask_cmpeq_epi8_mask(visible, a, opaqueByte) == visible) {
+            _mm512_mask_storeu_epi32(out, visible, _mm512_packus_epi16(sLo, sHi));
+            continue;
+          }
+          const __m512i kLo = _mm512_sub_epi16(full, _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sLo, 0xFF), 0xFF));
+          const __m512i kHi = _mm512_sub_epi16(full, _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sHi, 0xFF), 0xFF));
+          const __m512i rLo = _mm512_add_epi16(
+              sLo, div255x16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(dv, zero), kLo), half)));
+          const __m512i rHi = _mm512_add_epi16(
+              sHi, div255x16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(dv, zero), kHi), half)));
+          _mm512_mask_storeu_epi32(out, visible, _mm512_packus_epi16(rLo, rHi));
+        } else {
+          const __m512i rLo = _mm512_add_epi16(_mm512_unpacklo_epi8(dv, zero), _mm512_and_si512(sLo, colourWords));
+          const __m512i rHi = _mm512_add_epi16(_mm512_unpackhi_epi8(dv, zero), _mm512_and_si512(sHi, colourWords));
+          _mm512_mask_storeu_epi32(out, visible, _mm512_packus_epi16(rLo, rHi));
+        }
+      }
+    }
+  }
+
+  [[PELLOMAR_AVX512]] void avx512White(const WhiteRows& w) const {
+    const uint64_t modulation = static_cast<uint64_t>(mr) | static_cast<uint64_t>(mg) << 16 |
+                                static_cast<uint64_t>(mb) << 32 | static_cast<uint64_t>(ma) << 48;
+    const bool opaqueTint = ma == 255;
+    if (store == Store::Over) {
+      if (plain) avx512WhiteRows<Store::Over, true>(w, modulation, opaqueTint, above);
+      else avx512WhiteRows<Store::Over, false>(w, modulation, opaqueTint, above);
+    } else if (store == Store::Add) {
+      if (plain) avx512WhiteRows<Store::Add, true>(w, modulation, opaqueTint, above);
+      else avx512WhiteRows<Store::Add, false>(w, modulation, opaqueTint, above);
+    }
+  }
 #undef PELLOMAR_AVX512
 #endif
 
   template <bool White>
-  void run(uint8_t* d, const void* src, int n, const uint16_t* depth) const {
+  void run(uint8_t* d, const void* src, int n, const uint16_t* depth, ComposeKernel kernel) const {
 #if PELLOMAR_PIXELS_X86
-    if (cpuHasAvx512()) {
+    const bool any = kernel == ComposeKernel::Best;
+    if ((any || kernel == ComposeKernel::Avx512) && cpuHasAvx512()) {
       avx512<White>(d, src, n, depth);
       return;
     }
-    if (cpuHasAvx2()) {
+    if ((any || kernel == ComposeKernel::Avx512 || kernel == ComposeKernel::Avx2) && cpuHasAvx2()) {
       avx2<White>(d, src, n, depth);
       return;
     }
 #endif
+    (void)kernel;
     scalar<White>(d, src, n, depth);
   }
 };
@@ -431,13 +531,20 @@ TurnedSprite TurnedSprite::mirrored(const TurnedSprite& o) {
 }
 
 void SpriteView::draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m,
-                      const Occlusion* hidden) const {
+                      const Occlusion* hidden, ComposeKernel kernel) const {
   if ((store != Store::Over && store != Store::Add) || m.a == 0 || empty() || dst.empty()) return;
   const Rect area = bounds(cx, cy).intersected(clip).intersected(dst.bounds());
   if (area.empty()) return;
   const RowBlend blend{store, m.identity(), mul255(m.r, m.a), mul255(m.g, m.a), mul255(m.b, m.a), m.a,
                        hidden ? hidden->self : uint16_t{0}};
   const int left = cx + ox, top = cy + oy;
+#if PELLOMAR_PIXELS_X86
+  if (white && (kernel == ComposeKernel::Best || kernel == ComposeKernel::Avx512) && cpuHasAvx512()) {
+    blend.avx512White({rows, static_cast<const uint8_t*>(pixels), static_cast<size_t>(width), left, top, area, dst,
+                       hidden ? hidden->depth : nullptr, hidden ? hidden->pitch : 0});
+    return;
+  }
+#endif
   for (int y = area.y; y < area.y + area.h; ++y) {
     const SpriteRow& r = rows[static_cast<size_t>(y - top)];
     const int x0 = std::max(area.x, left + r.from), x1 = std::min(area.x + area.w, left + r.to);
@@ -446,8 +553,8 @@ void SpriteView::draw(const View& dst, int cx, int cy, const Rect& clip, Store s
         hidden && hidden->depth ? hidden->depth + hidden->pitch * static_cast<size_t>(y) + x0 : nullptr;
     const size_t at = static_cast<size_t>(y - top) * width + (x0 - left);
     uint8_t* out = dst.row(y) + 4 * static_cast<size_t>(x0);
-    if (white) blend.run<true>(out, static_cast<const uint8_t*>(pixels) + at, x1 - x0, depth);
-    else blend.run<false>(out, static_cast<const uint32_t*>(pixels) + at, x1 - x0, depth);
+    if (white) blend.run<true>(out, static_cast<const uint8_t*>(pixels) + at, x1 - x0, depth, kernel);
+    else blend.run<false>(out, static_cast<const uint32_t*>(pixels) + at, x1 - x0, depth, kernel);
   }
 }
 

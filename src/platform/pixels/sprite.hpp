@@ -60,8 +60,9 @@ struct SpriteView {
   // Draws it with its centre at (cx, cy) into the pixels of dst inside clip, each pixel
   // multiplied by `m`, blended as transformInto blends (Over or Add; others draw nothing), pixel
   // for pixel as transformInto draws the same placement. `hidden`: pixels to leave undrawn.
+  // Every kernel draws the same pixels.
   void draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m = {},
-            const Occlusion* hidden = nullptr) const;
+            const Occlusion* hidden = nullptr, ComposeKernel kernel = ComposeKernel::Best) const;
   // Asks for its rows' runs (and pixels) to be brought into the processor's cache ahead of
   // drawing it.
   void prefetch(bool withPixels = true) const;
@@ -97,8 +98,8 @@ class TurnedSprite {
   }
   // See SpriteView.
   void draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m = {},
-            const Occlusion* hidden = nullptr) const {
-    view().draw(dst, cx, cy, clip, store, m, hidden);
+            const Occlusion* hidden = nullptr, ComposeKernel kernel = ComposeKernel::Best) const {
+    view().draw(dst, cx, cy, clip, store, m, hidden, kernel);
   }
   void markCore(uint16_t* depth, size_t pitch, int cx, int cy, const Rect& clip, uint16_t value) const {
     view().markCore(depth, pitch, cx, cy, clip, value);

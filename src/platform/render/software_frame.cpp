@@ -169,7 +169,6 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
       return;
     }
     case Op::Kind::Sprite: {
-      if (index + 2 < ops_.size() && ops_[index + 2].kind == Op::Kind::Sprite) ops_[index + 2].sprite.prefetch();
       const pixels::Occlusion occlusion{depth_.data(), static_cast<size_t>(target_.width),
                                         static_cast<std::uint16_t>(index + 1)};
       op.sprite.draw(target_, op.x, op.y, clip, op.store, op.m, hidden ? &occlusion : nullptr);
@@ -187,20 +186,53 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
 
 void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
   const bool hidden = markHidden(area);
-  std::vector<size_t> occluders;
+  occluders_.clear();
   for (size_t i = 0; i < ops_.size(); ++i)
-    if (!ops_[i].opaque.empty()) occluders.push_back(i);
-  std::vector<pixels::Rect> pieces;
+    if (!ops_[i].opaque.empty()) occluders_.push_back(i);
+  if (area.empty() || target_.empty()) return;
+  // The frame is drawn band by band, each band's drawings in queue order: a pixel still sees
+  // every drawing in order, but what a band's drawings read and write (a thousand sparks blended
+  // into the same rows) stays in the processor's cache instead of coming from memory each time.
+  constexpr size_t kBandBytes = 256 * 1024;
+  const int rows = std::clamp(static_cast<int>(kBandBytes / (4 * static_cast<size_t>(target_.width))), 8, 1024);
+  const size_t bands = static_cast<size_t>((target_.height + rows - 1) / rows);
+  if (bandOps_.size() < bands) bandOps_.resize(bands), bandArea_.resize(bands);
+  for (size_t b = 0; b < bands; ++b) bandOps_[b].clear(), bandArea_[b].clear();
+  const auto bandsOf = [&](const pixels::Rect& r, size_t& b0, size_t& b1) {
+    const int y0 = std::max(0, r.y), y1 = std::min(target_.height, r.y + r.h);
+    if (r.empty() || y1 <= y0) return false;
+    b0 = static_cast<size_t>(y0 / rows), b1 = static_cast<size_t>((y1 - 1) / rows);
+    return true;
+  };
+  size_t b0 = 0, b1 = 0;
+  for (const pixels::Rect& a : area) {
+    if (!bandsOf(a, b0, b1)) continue;
+    for (size_t b = b0; b <= b1; ++b) {
+      const pixels::Rect band{target_.bounds().x, static_cast<int>(b) * rows, target_.width, rows};
+      bandArea_[b].push_back(a.intersected(band));
+    }
+  }
   for (size_t i = 0; i < ops_.size(); ++i) {
-    const Op& op = ops_[i];
-    for (const pixels::Rect& a : area) {
-      if (!overlap(op.bounds, a)) continue;
-      const pixels::Rect part = op.bounds.intersected(a);
-      pieces.assign(1, part);
-      for (auto j = std::upper_bound(occluders.begin(), occluders.end(), i); j != occluders.end() && !pieces.empty();
-           ++j)
-        pixels::cutOut(pieces, ops_[*j].opaque);
-      for (const pixels::Rect& p : pieces) run(op, p, hidden, i);
+    if (!bandsOf(ops_[i].bounds, b0, b1)) continue;
+    for (size_t b = b0; b <= b1; ++b)
+      if (!bandArea_[b].empty()) bandOps_[b].push_back(static_cast<std::uint32_t>(i));
+  }
+  std::vector<pixels::Rect>& pieces = pieces_;
+  for (size_t b = 0; b < bands; ++b) {
+    const std::vector<std::uint32_t>& list = bandOps_[b];
+    for (size_t k = 0; k < list.size(); ++k) {
+      const size_t i = list[k];
+      const Op& op = ops_[i];
+      // Sprites' rows and pixels lie all over memory: those of a coming one are asked for ahead.
+      if (k + 2 < list.size() && ops_[list[k + 2]].kind == Op::Kind::Sprite) ops_[list[k + 2]].sprite.prefetch();
+      for (const pixels::Rect& a : bandArea_[b]) {
+        if (!overlap(op.bounds, a)) continue;
+        pieces.assign(1, op.bounds.intersected(a));
+        for (auto j = std::upper_bound(occluders_.begin(), occluders_.end(), i);
+             j != occluders_.end() && !pieces.empty(); ++j)
+          pixels::cutOut(pieces, ops_[*j].opaque);
+        for (const pixels::Rect& p : pieces) run(op, p, hidden, i);
+      }
     }
   }
 }
@@ -449,12 +481,12 @@ void SoftwareFrame::queueCompose(const TexturePtr& keep, const pixels::ConstView
 
 void SoftwareFrame::queueSprite(const TexturePtr& keep, const SpriteCache::Found& found, int cx, int cy,
                                 const pixels::Rect& clip, pixels::Store store, pixels::Modulate m, bool covering) {
-  if (found.sprite->empty()) return;
+  if (found.view.empty()) return;
   Op op;
   op.kind = Op::Kind::Sprite;
-  op.bounds = found.sprite->bounds(cx, cy).intersected(clip).intersected(target_.bounds());
+  op.bounds = found.view.bounds(cx, cy).intersected(clip).intersected(target_.bounds());
   if (op.bounds.empty()) return;
-  op.sprite = found.sprite->view();
+  op.sprite = found.view;
   op.x = cx;
   op.y = cy;
   op.store = store;
@@ -464,7 +496,7 @@ void SoftwareFrame::queueSprite(const TexturePtr& keep, const SpriteCache::Found
   // Hiding is paid for by every drawing of the frame (a depth a pixel to clear, mark and test),
   // so only a large opaque core earns it: sparks, with a few opaque pixels each, are simply
   // drawn over one another.
-  op.hides = covering && found.sprite->corePixels() >= kMinCover;
+  op.hides = covering && found.corePixels >= kMinCover;
   ops_.push_back(std::move(op));
 }
 

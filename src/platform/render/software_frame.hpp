@@ -235,6 +235,12 @@ class SoftwareFrame {
   SpriteCache spriteCache_;
   std::vector<PixelRect> changes_;    // scratch for a texture's change history
   std::vector<std::uint16_t> depth_;  // one per target pixel, see markHidden
+  // Scratch for runQueued: the drawings with an opaque part, and per band of rows the drawings
+  // and the damage that touch it.
+  std::vector<size_t> occluders_;
+  std::vector<std::vector<std::uint32_t>> bandOps_;
+  std::vector<std::vector<pixels::Rect>> bandArea_;
+  std::vector<pixels::Rect> pieces_;
 };
 
 }  // namespace platform

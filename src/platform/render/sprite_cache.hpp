@@ -31,7 +31,10 @@ class SpriteCache {
   struct Found {
     // Valid until the next endFrame(); nullptr the first time a large placement is asked for.
     const pixels::TurnedSprite* sprite = nullptr;
-    std::uint64_t generation = 0;                  // a fresh number each time a sprite is made
+    std::uint64_t generation = 0;  // a fresh number each time a sprite is made
+    // The sprite's view and the pixels of its opaque runs, so that queueing it reads nothing more.
+    pixels::SpriteView view;
+    long corePixels = 0;
   };
 
   // The sprites of one texture's source rectangle, for a run of quads drawn in this frame.
@@ -46,10 +49,13 @@ class SpriteCache {
     friend class SpriteCache;
     SpriteCache* cache_ = nullptr;
     Group* group_ = nullptr;
+    std::uint64_t tag_ = 0;  // the group's number and the rectangle's, for the index
     // Whether the rectangle equals its quarter or half turn, or its mirror image.
     bool quarter_ = false, half_ = false, mirror_ = false;
+    int roundUpTo_ = 0;  // the largest side at which it looks round (0: it does not)
     // The step of the same angle as `step` (or the one showing the same pixels).
     int folded(int step, int w, int h, int steps) const {
+      if (w == h && w <= roundUpTo_) return 0;
       if (quarter_ && w == h) return step % (steps / 4);
       if (half_) return step % (steps / 2);
       return step;
@@ -88,14 +94,43 @@ class SpriteCache {
   struct Symmetry {
     PixelRect src;
     bool quarter = false, half = false, mirror = false;
+    int roundUpTo = 0;
   };
+  // Pictures up to this side are checked for looking round.
+  static constexpr int kRoundCheckSide = 128;
   struct Group {
     std::weak_ptr<Texture> owner;
     std::uint64_t version = 0;
+    std::uint32_t number = 0;  // fresh each time the group starts over
     std::vector<Symmetry> symmetries;
     std::unordered_map<Key, Entry, KeyHash> entries;
   };
   void drop(Group& g);
+
+  // An index of the sprites made, looked up before the groups' maps: a thousand sparks a frame
+  // each find theirs in one place in a table of open addressing, where a map's lookup walks
+  // from node to node through memory. It is emptied whenever a sprite is let go.
+  struct Indexed {
+    std::uint64_t tag = 0;  // 0: empty
+    std::uint64_t placement = 0;
+    Entry* entry = nullptr;
+    std::uint64_t used = 0;
+    Found found;
+  };
+  static std::uint64_t placementOf(int w, int h, int step, int steps) {
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(w)) |
+           static_cast<std::uint64_t>(static_cast<std::uint16_t>(h)) << 16 |
+           static_cast<std::uint64_t>(static_cast<std::uint16_t>(step)) << 32 |
+           static_cast<std::uint64_t>(static_cast<std::uint16_t>(steps)) << 48;
+  }
+  size_t slotOf(std::uint64_t tag, std::uint64_t placement) const;
+  Indexed* indexed(std::uint64_t tag, std::uint64_t placement);
+  const Found& addIndexed(std::uint64_t tag, std::uint64_t placement, Entry& e);
+  // Gives the entries the frames the index found them in, then empties it.
+  void clearIndex();
+  std::vector<Indexed> index_;
+  size_t indexedCount_ = 0;
+  std::uint32_t groupNumbers_ = 0;
 
   // Sprites of a texture that changed during a frame: drawings queued earlier in the frame still
   // read them, so they are let go when it ends.
@@ -110,6 +145,11 @@ class SpriteCache {
 template <class Make>
 SpriteCache::Found SpriteCache::Batch::get(const pixels::SpritePlacement& p, Make&& make) {
   const int step = folded(p.step, p.w, p.h, p.steps);
+  const std::uint64_t placement = placementOf(p.w, p.h, step, p.steps);
+  if (Indexed* hit = cache_->indexed(tag_, placement)) {
+    hit->used = cache_->frame_;
+    return hit->found;
+  }
   const Key key{src_.x, src_.y, src_.w, src_.h, p.w, p.h, step, p.steps};
   auto [it, fresh] = group_->entries.try_emplace(key);
   Entry& e = it->second;
@@ -133,7 +173,7 @@ SpriteCache::Found SpriteCache::Batch::get(const pixels::SpritePlacement& p, Mak
     e.generation = ++cache_->generations_;
     cache_->bytes_ += e.bytes();
   }
-  return {&e.sprite, e.generation};
+  return cache_->addIndexed(tag_, placement, e);
 }
 
 }  // namespace platform

@@ -254,3 +254,38 @@ TEST(TurnedSprite, KeepsEachRowsVisibleRunAndItsFirstLongestOpaqueRun) {
   const PaddedPremul whiteSrc(viewOf(white), white.bounds());
   EXPECT_TRUE(TurnedSprite(whiteSrc, 140, 100, 9, spriteSteps(140, 100)).view().white);
 }
+
+TEST(TurnedSprite, EveryKernelDrawsTheSamePixels) {
+  // A white spark (kept as opacity alone) and a coloured one, at sizes whose rows end at every
+  // place in a vector, tinted or not, over or added, with some pixels hidden or none.
+  Bitmap white(40, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const double r = std::hypot(x + 0.5 - 20, y + 0.5 - 20) / 20;
+      const auto a = static_cast<uint8_t>(std::lround(255 * std::clamp(r < 0.3 ? 1.0 : (1.0 - r) / 0.7, 0.0, 1.0)));
+      white.setPixel(x, y, {255, 255, 255, a});
+    }
+  const Bitmap coloured = notchedSpark();
+  const Modulate tints[] = {{}, {230, 150, 50, 255}, {200, 90, 255, 77}, {255, 255, 255, 3}};
+  std::vector<uint16_t> depth(100 * 100);
+  for (size_t i = 0; i < depth.size(); ++i) depth[i] = static_cast<uint16_t>(i % 7 == 0 ? 5 : 0);
+  const Occlusion hidden{depth.data(), 100, 2};
+  for (const Bitmap* pic : {static_cast<const Bitmap*>(&white), &coloured}) {
+    const PaddedPremul src(viewOf(*pic), pic->bounds());
+    for (int size : {5, 17, 33, 47, 64})
+      for (const Modulate& m : tints)
+        for (Store store : {Store::Over, Store::Add})
+          for (const Occlusion* h : {static_cast<const Occlusion*>(nullptr), &hidden}) {
+            const TurnedSprite sprite(src, size, size, 3, spriteSteps(size, size));
+            ASSERT_EQ(sprite.view().white, pic == &white);
+            Bitmap want = background(100, 100);
+            sprite.draw(viewOf(want), 50, 49, want.bounds(), store, m, h, ComposeKernel::Scalar);
+            for (ComposeKernel k : {ComposeKernel::Best, ComposeKernel::Avx512, ComposeKernel::Avx2}) {
+              Bitmap got = background(100, 100);
+              sprite.draw(viewOf(got), 50, 49, got.bounds(), store, m, h, k);
+              ASSERT_EQ(worstDifference(got, want), 0) << (pic == &white ? "white" : "coloured") << " size " << size
+                                                       << " tint alpha " << int(m.a) << " kernel " << int(k);
+            }
+          }
+  }
+}
