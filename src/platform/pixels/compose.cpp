@@ -318,7 +318,19 @@ ComposeKernel kernelFor(ComposeKernel k) {
 template <class Rows>
 void composeRows(const Rows& k, uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch, int count,
                  int rows, Blend blend, const Modulate& m) {
+  // Each row of a part of a large picture starts a fresh run through memory: the rows a little
+  // further down are asked for while this one is composed.
+  constexpr int kAhead = 2;
+  const size_t bytes = 4 * static_cast<size_t>(count);
   for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch) {
+    if (y + kAhead < rows) {
+      const uint8_t* s = src + kAhead * srcPitch;
+      const uint8_t* d = dst + kAhead * dstPitch;
+      for (size_t at = 0; at < bytes; at += 64) {
+        __builtin_prefetch(s + at);
+        __builtin_prefetch(d + at, 1);
+      }
+    }
     switch (blend) {
       case Blend::Copy:
         if (m.identity()) std::memcpy(dst, src, 4 * static_cast<size_t>(count));

@@ -215,6 +215,7 @@ void PaddedPremul::update(const ConstView& src, const Rect& from, const Rect& ch
   if (part.w != width_ || part.h != height_) return;
   const Rect c = changed.intersected(part);
   if (c.empty()) return;
+  counted_ = false;
   const int u = c.x - part.x, v = c.y - part.y;
   for (int y = 0; y < c.h; ++y)
     premultiplyRow(src.row(c.y + y) + 4 * static_cast<size_t>(c.x), padded_.row(v + y + 1) + 4 * static_cast<size_t>(u + 1),
@@ -229,6 +230,27 @@ void PaddedPremul::update(const ConstView& src, const Rect& from, const Rect& ch
   }
   if (v == 0) std::memcpy(padded_.row(0), padded_.row(1), padded_.pitch());
   if (v + c.h == part.h) std::memcpy(padded_.row(part.h + 1), padded_.row(part.h), padded_.pitch());
+}
+
+const uint64_t* PaddedPremul::texelCounts() const {
+  if (empty() || static_cast<long>(width_) * height_ > kMaxCountedTexels) return nullptr;
+  if (counted_) return counts_.data();
+  const int w = width_ + 2, h = height_ + 2;
+  const size_t pitch = static_cast<size_t>(w) + 1;
+  counts_.assign(pitch * (static_cast<size_t>(h) + 1), 0);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* r = padded_.row(y);
+    const uint64_t* above = counts_.data() + pitch * static_cast<size_t>(y);
+    uint64_t* out = counts_.data() + pitch * (static_cast<size_t>(y) + 1);
+    uint64_t run = 0;
+    for (int x = 0; x < w; ++x) {
+      const uint8_t a = r[4 * x + 3];
+      run += (a != 0 ? 1u : 0u) | static_cast<uint64_t>(a != 255) << 32;
+      out[x + 1] = above[x + 1] + run;
+    }
+  }
+  counted_ = true;
+  return counts_.data();
 }
 
 Rect mappedBounds(int w, int h, const PixelMap& m) {
@@ -269,6 +291,30 @@ struct RowSampler {
   // passed over; hiddenRow holds the depths from the row's first pixel on (nullptr: none).
   uint16_t hiddenAbove = 0;
   const uint16_t* hiddenRow = nullptr;
+  // The padded picture's texel counts (see PaddedPremul), or nullptr; lastX and lastY are its
+  // last texel column and row.
+  const uint64_t* counts = nullptr;
+  int lastX = 0, lastY = 0;
+
+  // The texels that the samples of pixels i to i + n - 1 of a row starting at (u, v) read
+  // (each reads the four around it, all inside the box between the first and the last
+  // sample's): how many have some opacity (low 32 bits) and how many are not wholly opaque
+  // (high 32 bits), or more. Steps wrap as the vector lanes' do.
+  uint64_t texelsOf(int32_t u, int32_t v, int32_t du, int32_t dv, int i, int n) const {
+    auto texel = [](int32_t at, int32_t step, int k) {
+      return static_cast<int32_t>(static_cast<uint32_t>(at) + static_cast<uint32_t>(step) * static_cast<uint32_t>(k)) >>
+             16;
+    };
+    const int ua = texel(u, du, i), ub = texel(u, du, i + n - 1), va = texel(v, dv, i), vb = texel(v, dv, i + n - 1);
+    const int x0 = std::clamp(std::min(ua, ub), 0, lastX), x1 = std::clamp(std::max(ua, ub) + 1, 0, lastX) + 1;
+    const int y0 = std::clamp(std::min(va, vb), 0, lastY), y1 = std::clamp(std::max(va, vb) + 1, 0, lastY) + 1;
+    const size_t pitch = static_cast<size_t>(lastX) + 2;
+    const uint64_t* top = counts + pitch * static_cast<size_t>(y0);
+    const uint64_t* bottom = counts + pitch * static_cast<size_t>(y1);
+    return bottom[x1] - bottom[x0] - top[x1] + top[x0];
+  }
+  static bool noneVisible(uint64_t texels) { return static_cast<uint32_t>(texels) == 0; }
+  static bool allOpaque(uint64_t texels) { return texels >> 32 == 0; }
 
   // The premultiplied bilinear sample: down first, then across, each rounded.
   void sample(int32_t u, int32_t v, uint32_t s[4]) const {
@@ -434,7 +480,7 @@ struct RowSampler {
                                        : _mm_loadu_si128(reinterpret_cast<const __m128i*>(hiddenRow + i));
         inside = _mm256_andnot_si256(_mm256_cvtepi16_epi32(_mm_cmpgt_epi16(depth, above)), inside);
       }
-      if (_mm256_testz_si256(inside, minusOne)) {
+      if (_mm256_testz_si256(inside, minusOne) || (counts && noneVisible(texelsOf(u, v, du, dv, i, std::min(left, 8))))) {
         U = _mm256_add_epi32(U, DU), V = _mm256_add_epi32(V, DV);
         continue;
       }
@@ -522,6 +568,14 @@ struct RowSampler {
       __mmask16 in = _mm512_mask_cmplt_epu32_mask(_mm512_cmplt_epu32_mask(U, LU), V, LV) & lanes;
       if (hiddenRow)
         in &= ~_mm256_cmpgt_epu16_mask(_mm256_maskz_loadu_epi16(lanes, hiddenRow + i), above);
+      // Where the samples fall on clear texels alone they change nothing; where they fall on
+      // opaque ones alone (at full opacity) they replace what is there.
+      bool covers = false;
+      if (in && counts) {
+        const uint64_t texels = texelsOf(u, v, du, dv, i, std::min(left, 16));
+        if (noneVisible(texels)) in = 0;
+        covers = store == Store::Over && ma == 255 && allOpaque(texels);
+      }
       if (in) {
         const __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(V, 16), pitchPx), _mm512_srai_epi32(U, 16));
         const __m256i atLo = _mm512_castsi512_si256(at), atHi = _mm512_extracti64x4_epi64(at, 1);
@@ -538,6 +592,11 @@ struct RowSampler {
         __m512i sGA = lerp16(lerp16(ga16(upL), ga16(dnL), wy), lerp16(ga16(upR), ga16(dnR), wy), wx);
         if (!plain) sRB = mul16(sRB, modRB), sGA = mul16(sGA, modGA);
         uint8_t* out = d + 4 * static_cast<size_t>(i);
+        if (covers) {
+          _mm512_mask_storeu_epi32(out, in, _mm512_or_si512(sRB, _mm512_slli_epi32(sGA, 8)));
+          U = _mm512_add_epi32(U, DU), V = _mm512_add_epi32(V, DV);
+          continue;
+        }
         const __m512i dv = _mm512_maskz_loadu_epi32(in, out);
         const __m512i dRB = rb16(dv), dGA = ga16(dv);
         __m512i oRB, oGA;
@@ -626,6 +685,14 @@ void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toD
   } else {
     hidden = nullptr;
   }
+  // A large drawing of a figure with clear parts passes over the runs of samples that fall on
+  // those parts alone (over or added, clear samples leave the pixels as they are).
+  constexpr long kCountedArea = 64 * 64;
+  if (wide && (store == Store::Over || store == Store::Add) && static_cast<long>(box.w) * box.h >= kCountedArea) {
+    rows.counts = src.texelCounts();
+    rows.lastX = src.width() + 1;
+    rows.lastY = src.height() + 1;
+  }
   const int32_t du = fixed(inv.a * kOne), dv = fixed(inv.b * kOne);
   // The run of each row where a sample can fall on the picture lies between the lines that
   // bound the picture across and down; every pixel is still checked, so rounding here only
@@ -638,6 +705,7 @@ void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toD
   const Bound down{inv.b, std::fabs(inv.b) < 1e-12 ? 0 : 1 / inv.b, std::fabs(inv.b) < 1e-12};
   const double cx = box.x + 0.5;
   double u0 = inv.a * cx + inv.c * (box.y + 0.5) + inv.tx + 0.5, v0 = inv.b * cx + inv.d * (box.y + 0.5) + inv.ty + 0.5;
+  constexpr int kRowsAhead = 2;
   for (int y = box.y; y < box.y + box.h; ++y, u0 += inv.c, v0 += inv.d) {
     uint8_t* row = dst.row(y) + 4 * static_cast<size_t>(box.x);
     double lo = 0, hi = box.w;
@@ -663,6 +731,16 @@ void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toD
       std::memset(row + 4 * static_cast<size_t>(xe), 0, 4 * static_cast<size_t>(box.w - xe));
     }
     if (hidden) rows.hiddenRow = hidden->depth + hidden->pitch * static_cast<size_t>(y) + box.x + xs;
+    // A row of a large frame is seldom in the cache: the pixels (and depths) of a row a little
+    // further down, about where this one's run lies, are asked for ahead.
+    if (const int ahead = y + kRowsAhead; ahead < box.y + box.h) {
+      const uint8_t* next = dst.row(ahead) + 4 * static_cast<size_t>(box.x);
+      for (int x = xs; x < xe; x += 16) __builtin_prefetch(next + 4 * static_cast<size_t>(x), 1);
+      if (hidden) {
+        const uint16_t* depth = hidden->depth + hidden->pitch * static_cast<size_t>(ahead) + box.x;
+        for (int x = xs; x < xe; x += 32) __builtin_prefetch(depth + x);
+      }
+    }
     rows.run(row + 4 * static_cast<size_t>(xs), xe - xs, fixed((u0 + xs * inv.a) * kOne), fixed((v0 + xs * inv.b) * kOne),
              du, dv);
   }

@@ -5,6 +5,8 @@
 #include "platform/pixels/compose.hpp"
 #include "platform/pixels/view.hpp"
 
+#include <vector>
+
 namespace platform::pixels {
 
 // Scales the part `from` of `src` to fill all of `dst` (straight alpha in and out), sampling at
@@ -43,10 +45,18 @@ class PaddedPremul {
   int height() const { return height_; }
   const Bitmap& padded() const { return padded_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
+  // How many texels of the padded picture have some opacity (low 32 bits) and how many are
+  // not wholly opaque (high 32 bits) in each rectangle from its top-left corner: entry (x, y),
+  // `width() + 3` a row, counts those left of column x and above row y. Made when first asked
+  // for after a change; nullptr for a picture larger than kMaxCountedTexels.
+  const uint64_t* texelCounts() const;
+  static constexpr long kMaxCountedTexels = 512 * 512;
 
  private:
   int width_ = 0, height_ = 0;
   Bitmap padded_;
+  mutable std::vector<uint64_t> counts_;
+  mutable bool counted_ = false;
 };
 
 // How transformInto leaves its samples in `dst`.

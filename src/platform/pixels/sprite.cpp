@@ -1,6 +1,7 @@
 #include "platform/pixels/sprite.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -301,6 +302,93 @@ struct RowBlend {
   }
 };
 
+// What one row of a turned picture (premultiplied, its clear pixels all zero) shows: its
+// visible pixels [from, to) (none when from >= to), its first longest run of opaque ones
+// [coreFrom, coreTo), and whether each of its pixels is white (every channel its opacity).
+struct RowScan {
+  int from = 0, to = 0, coreFrom = 0, coreTo = 0;
+  bool white = true;
+};
+
+RowScan scanScalar(const uint32_t* r, int n) {
+  RowScan out;
+  out.from = n;
+  int best = 0, run = 0;
+  for (int x = 0; x < n; ++x) {
+    const uint32_t p = r[x], a = p >> 24;
+    if (a == 0) {
+      run = 0;
+      continue;
+    }
+    out.from = std::min(out.from, x), out.to = x + 1;
+    out.white = out.white && p == a * 0x01010101u;
+    run = a == 255 ? run + 1 : 0;
+    if (run > best) {
+      best = run;
+      out.coreFrom = x + 1 - run;
+      out.coreTo = x + 1;
+    }
+  }
+  return out;
+}
+
+#if PELLOMAR_PIXELS_X86
+// The same, sixteen pixels at a time: masks of the visible and of the opaque ones, whose runs
+// of set bits are followed a run at a time.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] RowScan scanAvx512(const uint32_t* r, int n) {
+  RowScan out;
+  out.from = n;
+  const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u)), full = _mm512_set1_epi32(255);
+  const __m512i spread = _mm512_set1_epi32(0x01010101);
+  uint32_t notWhite = 0;
+  int best = 0, run = 0, runFrom = 0;
+  auto endRun = [&] {
+    if (run > best) best = run, out.coreFrom = runFrom, out.coreTo = runFrom + run;
+    run = 0;
+  };
+  for (int i = 0; i < n; i += 16) {
+    const int left = n - i;
+    const __mmask16 lanes = left < 16 ? static_cast<__mmask16>((1u << left) - 1) : static_cast<__mmask16>(0xFFFF);
+    const __m512i p = _mm512_maskz_loadu_epi32(lanes, r + i);
+    const uint32_t visible = _mm512_test_epi32_mask(p, alpha);
+    if (visible == 0) {
+      if (run > 0) endRun();
+      continue;
+    }
+    const __m512i a = _mm512_srli_epi32(p, 24);
+    notWhite |= _mm512_cmpneq_epi32_mask(p, _mm512_mullo_epi32(a, spread));
+    if (out.from == n) out.from = i + std::countr_zero(visible);
+    out.to = i + 32 - std::countl_zero(visible);
+    const uint32_t opaque = _mm512_cmpeq_epi32_mask(a, full);
+    int pos = 0;
+    while (pos < 16) {
+      const uint32_t rest = opaque >> pos;
+      if (rest & 1) {
+        const int ones = std::countr_one(rest);
+        if (run == 0) runFrom = i + pos;
+        run += ones;
+        pos += ones;
+        if (pos < 16) endRun();
+      } else {
+        if (run > 0) endRun();
+        if (rest == 0) break;
+        pos += std::countr_zero(rest);
+      }
+    }
+  }
+  endRun();
+  out.white = notWhite == 0;
+  return out;
+}
+#endif
+
+RowScan scanRow(const uint32_t* r, int n) {
+#if PELLOMAR_PIXELS_X86
+  if (cpuHasAvx512()) return scanAvx512(r, n);
+#endif
+  return scanScalar(r, n);
+}
+
 }  // namespace
 
 int spriteSteps(int w, int h) {
@@ -372,29 +460,15 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
   int x0 = box.w, x1 = 0, y0 = box.h, y1 = 0;
   white_ = true;
   for (int y = 0; y < box.h; ++y) {
-    const uint32_t* r = buffer.data() + static_cast<size_t>(y) * box.w;
+    const RowScan scan = scanRow(buffer.data() + static_cast<size_t>(y) * box.w, box.w);
+    if (scan.to <= scan.from) continue;
     SpriteRow& row = rows[static_cast<size_t>(y)];
-    int from = box.w, to = 0, best = 0, run = 0;
-    for (int x = 0; x < box.w; ++x) {
-      const uint32_t p = r[x], a = p >> 24;
-      if (a == 0) {
-        run = 0;
-        continue;
-      }
-      from = std::min(from, x), to = x + 1;
-      white_ = white_ && p == a * 0x01010101u;
-      run = a == 255 ? run + 1 : 0;
-      if (run > best) {
-        best = run;
-        row.coreFrom = static_cast<int16_t>(x + 1 - run);
-        row.coreTo = static_cast<int16_t>(x + 1);
-      }
-    }
-    if (to <= from) continue;
-    row.from = static_cast<int16_t>(from), row.to = static_cast<int16_t>(to);
-    core_ = core_ || best > 0;
-    corePixels_ += best;
-    x0 = std::min(x0, from), x1 = std::max(x1, to), y0 = std::min(y0, y), y1 = y + 1;
+    row.from = static_cast<int16_t>(scan.from), row.to = static_cast<int16_t>(scan.to);
+    row.coreFrom = static_cast<int16_t>(scan.coreFrom), row.coreTo = static_cast<int16_t>(scan.coreTo);
+    white_ = white_ && scan.white;
+    core_ = core_ || scan.coreTo > scan.coreFrom;
+    corePixels_ += scan.coreTo - scan.coreFrom;
+    x0 = std::min(x0, scan.from), x1 = std::max(x1, scan.to), y0 = std::min(y0, y), y1 = y + 1;
   }
   if (x1 <= x0 || y1 <= y0) {
     white_ = core_ = false;
@@ -407,8 +481,9 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
   width_ = x1 - x0;
   height_ = y1 - y0;
   const size_t count = static_cast<size_t>(width_) * height_;
+  // Filled row by row below, without clearing the memory first.
   if (white_) alpha_.resize(count);
-  else pixels_.resize(count);
+  else pixels_.reserve(count);
   rows_.assign(rows.begin() + y0, rows.begin() + y1);
   for (int y = 0; y < height_; ++y) {
     SpriteRow& row = rows_[static_cast<size_t>(y)];
@@ -423,7 +498,7 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
       uint8_t* a = alpha_.data() + static_cast<size_t>(y) * width_;
       for (int x = 0; x < width_; ++x) a[x] = static_cast<uint8_t>(r[x] >> 24);
     } else {
-      std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_, r, 4 * static_cast<size_t>(width_));
+      pixels_.insert(pixels_.end(), r, r + width_);
     }
   }
 }

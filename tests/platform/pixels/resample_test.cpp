@@ -166,3 +166,53 @@ TEST(TransformInto, EveryKernelDrawsTheSamePixelsAndHiddenOnesMayBeLeftOut) {
         }
       }
 }
+
+TEST(TransformInto, LargeDrawingsPassOverClearPartsAndStillDrawEveryPixel) {
+  // A figure with wide clear parts (its corners, a hole and a slit) beside wholly opaque ones
+  // (on the right) and others with half-clear texels among them, drawn large enough that runs
+  // of samples falling on clear texels alone are passed over and those falling on opaque ones
+  // alone replace what lies beneath.
+  Bitmap picture(48, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const double r = std::hypot(x + 0.5 - 24, y + 0.5 - 20);
+      const bool clear = r > 19 || r < 6 || (x >= 30 && x < 33);
+      picture.setPixel(x, y, {static_cast<uint8_t>(5 * x), static_cast<uint8_t>(6 * y), 120,
+                              static_cast<uint8_t>(clear ? 0 : x < 24 && (x + y) % 7 == 0 ? 90 : 255)});
+    }
+  PaddedPremul src(viewOf(picture), picture.bounds());
+  const Bitmap ground = patchwork(220, 200);
+  const PixelMap maps[] = {turned(23, 3.4, 60, 5), turned(-47, 2.2, 90, 100), turned(180, 4.1, 210, 190),
+                           turned(3, 1.3, 40.5, 30.25)};
+  std::vector<uint16_t> depth(220 * 200, 1);
+  for (int y = 80; y < 120; ++y)
+    for (int x = 0; x < 220; ++x) depth[y * 220 + x] = 2;
+  const Occlusion hidden{depth.data(), 220, 1};
+  auto check = [&](const std::string& what) {
+    for (Store store : {Store::Over, Store::Add})
+      for (const PixelMap& map : maps)
+        for (const Modulate& m : {Modulate{}, Modulate{90, 255, 200, 255}, Modulate{90, 255, 200, 160}}) {
+          Bitmap want = ground;
+          transformInto(viewOf(want), src, map, want.bounds(), store, m, TransformKernel::Scalar);
+          for (TransformKernel k : {TransformKernel::Avx512, TransformKernel::Avx2}) {
+            if (!transformKernelAvailable(k)) continue;
+            const std::string at = what + ", kernel " + std::to_string(static_cast<int>(k)) + ", map " +
+                                   std::to_string(&map - maps);
+            Bitmap got = ground, partly = ground;
+            transformInto(viewOf(got), src, map, got.bounds(), store, m, k);
+            ASSERT_EQ(got, want) << at;
+            transformInto(viewOf(partly), src, map, partly.bounds(), store, m, k, &hidden);
+            for (int y = 0; y < 200; ++y)
+              for (int x = 0; x < 220; ++x)
+                if (depth[y * 220 + x] == 1) ASSERT_EQ(partly.pixel(x, y), want.pixel(x, y)) << at;
+          }
+        }
+  };
+  check("as made");
+  // Parts that were clear and are drawn on afterwards show up in the next drawing.
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 48; ++x)
+      if (x < 8 || y < 5) picture.setPixel(x, y, {250, 10, 10, 255});
+  src.update(viewOf(picture), picture.bounds(), {0, 0, 48, 40});
+  check("after a change");
+}

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
+#include <tuple>
 
 #include "platform/pixels/blend.hpp"
 
@@ -197,6 +199,60 @@ TEST(TurnedSprite, MirroredItIsTheSpriteOfTheOppositeAngleOfAPictureThatEqualsIt
     for (size_t i = 0; i < marks.size(); ++i) differ += marks[i] != wanted[i];
     EXPECT_LT(differ, 20) << step;
   }
+}
+
+TEST(TurnedSprite, KeepsEachRowsVisibleRunAndItsFirstLongestOpaqueRun) {
+  // Stripes of opaque, half-clear and clear columns of uneven widths, so that a turned row meets
+  // several opaque runs of different lengths, some of them equal and some crossing the middle
+  // of a vector of pixels; the rightmost band is white, the rest coloured.
+  Bitmap pic(90, 60);
+  const int widths[] = {3, 17, 5, 9, 1, 16, 16, 2, 21};
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 90; ++x) {
+      int band = 0, at = 0;
+      while (band < 8 && x >= at + widths[band]) at += widths[band++];
+      const uint8_t a = band % 3 == 2 ? 0 : band % 3 == 1 ? 140 : 255;
+      pic.setPixel(x, y, band == 8 ? Rgba{255, 255, 255, 255} : Rgba{static_cast<uint8_t>(3 * x), 90, 200, a});
+    }
+  const PaddedPremul src(viewOf(pic), pic.bounds());
+  for (auto [w, h, step] : {std::tuple{90, 60, 0}, {180, 120, 3}, {131, 77, 29}, {200, 150, 101}, {61, 40, 7}}) {
+    const TurnedSprite sprite(src, w, h, step, spriteSteps(w, h));
+    const SpriteView v = sprite.view();
+    ASSERT_FALSE(v.white);
+    // Over transparency the sprite leaves its own premultiplied pixels.
+    Bitmap drawn(600, 600);
+    sprite.draw(viewOf(drawn), 300, 300, drawn.bounds(), Store::Over);
+    for (int y = 0; y < v.height; ++y) {
+      const int py = 300 + v.oy + y;
+      int from = v.width, to = 0, best = 0, bestFrom = 0, run = 0;
+      for (int x = 0; x < v.width; ++x) {
+        const uint8_t a = drawn.row(py)[4 * (300 + v.ox + x) + 3];
+        if (a == 0) {
+          run = 0;
+          continue;
+        }
+        from = std::min(from, x), to = x + 1;
+        run = a == 255 ? run + 1 : 0;
+        if (run > best) best = run, bestFrom = x + 1 - run;
+      }
+      const SpriteRow& r = v.rows[y];
+      const std::string where = std::to_string(w) + " x " + std::to_string(h) + " row " + std::to_string(y);
+      if (to > from) {
+        ASSERT_EQ(r.from, from) << where;
+        ASSERT_EQ(r.to, to) << where;
+      } else {
+        ASSERT_LE(r.to, r.from) << where;
+      }
+      ASSERT_EQ(std::max(0, r.coreTo - r.coreFrom), best) << where;
+      if (best > 0) ASSERT_EQ(r.coreFrom, bestFrom) << where;
+    }
+  }
+  // A picture in shades of white alone keeps one byte a pixel.
+  Bitmap white(70, 50);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 70; ++x) white.setPixel(x, y, {255, 255, 255, static_cast<uint8_t>(x < 20 ? 255 : 3 * x)});
+  const PaddedPremul whiteSrc(viewOf(white), white.bounds());
+  EXPECT_TRUE(TurnedSprite(whiteSrc, 140, 100, 9, spriteSteps(140, 100)).view().white);
 }
 
 TEST(TurnedSprite, EveryKernelDrawsTheSamePixels) {
