@@ -183,14 +183,35 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
   };
   std::uint64_t frame = 1;
   cache.beginFrame(frame);
-  // A large placement becomes a sprite when it is asked for again.
+  // A large placement becomes a sprite once it is asked for in two frames running: asked for
+  // again in the same frame, or after a frame without it, it is not made yet.
   p.w = p.h = 200;
   p.steps = pixels::spriteSteps(200, 200);
   p.step = 5;
-  auto large = cache.batch(notched, {0, 0, 64, 64});
-  EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr);
-  EXPECT_NE(large.get(p, make(notched)).sprite, nullptr);
-  EXPECT_EQ(made, 1);
+  {
+    auto large = cache.batch(notched, {0, 0, 64, 64});
+    EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr);
+    EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr);
+    p.step = 6;
+    EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr);
+    cache.endFrame();
+  }
+  cache.beginFrame(++frame);
+  {
+    auto large = cache.batch(notched, {0, 0, 64, 64});
+    p.step = 5;
+    EXPECT_NE(large.get(p, make(notched)).sprite, nullptr);
+    EXPECT_EQ(made, 1);
+    cache.endFrame();
+  }
+  frame += 2;
+  cache.beginFrame(frame);
+  {
+    auto large = cache.batch(notched, {0, 0, 64, 64});
+    p.step = 6;
+    EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr);
+    EXPECT_EQ(made, 1);
+  }
   // A square equals its quarter turn: a quarter turn on, it shows the sprite it has; the notched
   // spark does not.
   const TexturePtr square = softSquare(64);
@@ -214,22 +235,25 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
   }
   // A disc looks the same at every angle: up to three times its size it has one sprite a size,
   // drawn upright; larger, its angles are kept.
-  {
-    auto b = cache.batch(disc, {0, 0, 64, 64});
-    for (int side : {60, 192, 193}) {
-      made = 0;
-      p.w = p.h = side;
-      p.steps = pixels::spriteSteps(side, side);
-      std::set<std::uint64_t> generations;
-      for (int step : {0, 1, 5, p.steps / 3, p.steps - 1}) {
+  for (int side : {60, 192, 193}) {
+    p.w = p.h = side;
+    p.steps = pixels::spriteSteps(side, side);
+    const int steps[] = {0, 1, 5, p.steps / 3, p.steps - 1};
+    std::set<std::uint64_t> generations;
+    // Large ones become sprites when asked for in the next frame too.
+    for (int pass = 0; pass < 2; ++pass) {
+      cache.endFrame();
+      cache.beginFrame(++frame);
+      auto b = cache.batch(disc, {0, 0, 64, 64});
+      for (int step : steps) {
         p.step = step;
-        b.get(p, make(disc));  // a large one becomes a sprite when asked for again
         const auto got = b.get(p, make(disc));
+        if (pass == 0) continue;
         ASSERT_NE(got.sprite, nullptr);
         generations.insert(got.generation);
       }
-      EXPECT_EQ(generations.size(), side <= 192 ? 1u : 5u) << side;
     }
+    EXPECT_EQ(generations.size(), side <= 192 ? 1u : 5u) << side;
   }
   cache.endFrame();
   // Many angles of the notched spark, one frame each: never more than the limit, and the one

@@ -5,9 +5,10 @@
 // used least recently, and lets go of a texture's sprites once the texture is gone or changes.
 // A texture that equals its own quarter (or half) turn shares its sprites between the angles
 // that show the same pixels, and one that equals its mirror image makes the sprite of an angle
-// from that of the opposite angle by mirroring it. A large placement is made into a sprite the second time it is
-// asked for (in the same frame or a later one): a large picture turning through angles it never
-// shows twice is not resampled into sprites only to throw them away. Small ones (sparks, which
+// from that of the opposite angle by mirroring it. A large placement is made into a sprite once
+// it has been asked for in two frames running (a figure holding its angle and size): a large
+// picture turning through angles (a show's figure, about a step a frame) is drawn straight into
+// each frame, not resampled into sprites that are seldom shown again. Small ones (sparks, which
 // come by the hundred in a few sizes and angles) are made at once.
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,7 @@ class SpriteCache {
   explicit SpriteCache(size_t limitBytes = kDefaultLimit) : limit_(limitBytes) {}
 
   struct Found {
-    // Valid until the next endFrame(); nullptr the first time a large placement is asked for.
+    // Valid until the next endFrame(); nullptr while a large placement is not made yet.
     const pixels::TurnedSprite* sprite = nullptr;
     std::uint64_t generation = 0;  // a fresh number each time a sprite is made
     // The sprite's view and the pixels of its opaque runs, so that queueing it reads nothing more.
@@ -41,7 +42,8 @@ class SpriteCache {
   class Batch {
    public:
     // The sprite for `place`; `make(step, steps)` makes it when it is not kept yet (a large one
-    // once it is asked for again; the angle may be folded to one showing the same pixels).
+    // once it is asked for in two frames running; the angle may be folded to one showing the
+    // same pixels).
     template <class Make>
     Found get(const pixels::SpritePlacement& place, Make&& make);
 
@@ -153,6 +155,7 @@ SpriteCache::Found SpriteCache::Batch::get(const pixels::SpritePlacement& p, Mak
   const Key key{src_.x, src_.y, src_.w, src_.h, p.w, p.h, step, p.steps};
   auto [it, fresh] = group_->entries.try_emplace(key);
   Entry& e = it->second;
+  const std::uint64_t before = e.used;  // the frame it was last asked for in
   e.used = cache_->frame_;
   const Entry* opposite = nullptr;
   if (!e.built && mirror_) {
@@ -161,8 +164,9 @@ SpriteCache::Found SpriteCache::Batch::get(const pixels::SpritePlacement& p, Mak
     auto found = group_->entries.find(other);
     if (found != group_->entries.end() && found->second.built && other.step != step) opposite = &found->second;
   }
-  if (fresh && !opposite && static_cast<long>(p.w) * p.h > kMadeAtOnce) {
-    cache_->bytes_ += e.bytes();
+  if (!e.built && !opposite && static_cast<long>(p.w) * p.h > kMadeAtOnce &&
+      (fresh || before + 1 != cache_->frame_)) {
+    if (fresh) cache_->bytes_ += e.bytes();
     return {};
   }
   if (fresh) cache_->bytes_ += e.bytes();
