@@ -286,3 +286,60 @@ TEST_F(SpriteFrames, ATextureThatChangesBetweenTwoBatchesOfAFrameShowsEachAsItWa
     EXPECT_EQ(frame->pixel(500, 300)[1], 255) << "frame " << i;
   }
 }
+
+TEST_F(SpriteFrames, SparksMovingOverStillPicturesShowWhatAFreshFrameShows) {
+  // A floor, a half transparent picture over it and sparks that move every frame: once the
+  // pictures have stood still for a few frames the frame copies them from a picture of their
+  // own where the sparks were and are; each frame must still be what a fresh one draws, also
+  // after the picture changes and after it moves.
+  auto upright = [](TexturePtr tex, float x, float y, float w, float h) {
+    auto b = std::make_shared<QuadBatch>();
+    b->tex = std::move(tex);
+    b->quality = QuadQuality::Exact;
+    b->quads = {{{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, {1, 1, 1, 1}}};
+    return b;
+  };
+  auto floorTex = std::make_shared<Texture>(64, 64), card = std::make_shared<Texture>(50, 70);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      std::uint8_t* p = floorTex->pixel(x, y);
+      p[0] = static_cast<std::uint8_t>(x * 4), p[1] = static_cast<std::uint8_t>(y * 4), p[2] = 90, p[3] = 255;
+    }
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 50; ++x) {
+      std::uint8_t* p = card->pixel(x, y);
+      p[0] = 250, p[1] = static_cast<std::uint8_t>(y * 3), p[2] = static_cast<std::uint8_t>(x * 5);
+      p[3] = static_cast<std::uint8_t>(120 + x);
+    }
+  auto floor = upright(floorTex, 0, 0, 750, 1334);
+  auto picture = upright(card, 100, 200, 500, 700);
+  auto batch = std::make_shared<QuadBatch>();
+  batch->tex = spark(64, true);
+  batch->quads = sparks(120, 4);
+  for (auto& o : {std::shared_ptr<DisplayObject>(floor), std::shared_ptr<DisplayObject>(picture),
+                  std::shared_ptr<DisplayObject>(batch)})
+    d().stage().insert(o);
+  auto& r = f.rt().renderer();
+  // A picture is resampled straight into the frame the first time it is drawn at a size and
+  // from a picture at that size from the second time on: each frame is compared with a fresh
+  // renderer's second, the frames where the picture changes and moves excepted.
+  r.renderFrame();
+  for (int frame = 0; frame < 14; ++frame) {
+    for (auto& q : batch->quads)
+      for (auto& c : q.corners) c.x += 3, c.y += frame % 2 ? 2.0f : -1.0f;
+    if (frame == 8) {
+      card->pixel(10, 10)[0] = 3;
+      card->touch({10, 10, 1, 1});
+    }
+    if (frame == 11)
+      for (auto& c : picture->quads[0].corners) c.y += 5;
+    r.renderFrame();
+    if (frame == 8 || frame == 11) continue;
+    auto got = r.readPixels(), want = secondFrame(d());
+    ASSERT_TRUE(got && want);
+    ASSERT_EQ(got->rgba, want->rgba) << "frame " << frame;
+    if (frame >= 5) {
+      EXPECT_LT(redrawnPixels(r), 750L * 1334) << "frame " << frame;
+    }
+  }
+}

@@ -212,18 +212,37 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
       bandArea_[b].push_back(a.intersected(band));
     }
   }
-  for (size_t i = 0; i < ops_.size(); ++i) {
+  const size_t under = std::min(underOps_, ops_.size());
+  for (size_t i = under; i < ops_.size(); ++i) {
     if (!bandsOf(ops_[i].bounds, b0, b1)) continue;
     for (size_t b = b0; b <= b1; ++b)
       if (!bandArea_[b].empty()) bandOps_[b].push_back(static_cast<std::uint32_t>(i));
   }
   std::vector<pixels::Rect>& pieces = pieces_;
+  const auto firstOccluder = std::lower_bound(occluders_.begin(), occluders_.end(), under);
   for (size_t b = 0; b < bands; ++b) {
+    if (under > 0) {
+      // What the first drawings show there, less what a later opaque drawing covers anyway.
+      for (const pixels::Rect& a : bandArea_[b]) {
+        pieces.assign(1, a);
+        for (auto j = firstOccluder; j != occluders_.end() && !pieces.empty(); ++j) pixels::cutOut(pieces, ops_[*j].opaque);
+        for (const pixels::Rect& p : pieces)
+          for (int y = p.y; y < p.y + p.h; ++y)
+            std::memcpy(target_.row(y) + 4 * static_cast<size_t>(p.x), under_.row(y) + 4 * static_cast<size_t>(p.x),
+                        4 * static_cast<size_t>(p.w));
+      }
+    }
     const std::vector<std::uint32_t>& list = bandOps_[b];
     for (size_t k = 0; k < list.size(); ++k) {
       const size_t i = list[k];
       const Op& op = ops_[i];
-      // Sprites' rows and pixels lie all over memory: those of a coming one are asked for ahead.
+      // Sprites' rows and pixels lie all over memory: those of a coming one are asked for ahead,
+      // and the op after it, which says where they are.
+      if (k + 4 < list.size()) {
+        const char* next = reinterpret_cast<const char*>(&ops_[list[k + 4]]);
+        __builtin_prefetch(next);
+        __builtin_prefetch(next + 64);
+      }
       if (k + 2 < list.size() && ops_[list[k + 2]].kind == Op::Kind::Sprite) ops_[list[k + 2]].sprite.prefetch();
       for (const pixels::Rect& a : bandArea_[b]) {
         if (!overlap(op.bounds, a)) continue;
@@ -288,6 +307,7 @@ void SoftwareFrame::flush() {
 
 void SoftwareFrame::flushForeign() {
   foreign_ = true;
+  underOps_ = 0;
   damage_.assign(1, target_.bounds());
   runQueued(damage_);
   ops_.clear();
@@ -406,6 +426,44 @@ bool SoftwareFrame::matchQuads(const Op& last, const Op& op) {
   return true;
 }
 
+size_t SoftwareFrame::stillFront() const {
+  size_t n = 0;
+  while (n < ops_.size() && n < last_.size() && ops_[n].kind != Op::Kind::Sprite &&
+         ops_[n].kind != Op::Kind::Transform && same(last_[n], ops_[n]))
+    ++n;
+  return n;
+}
+
+void SoftwareFrame::updateUnder() {
+  // Frames the first drawings stay as they are before a picture of them is made, and how many
+  // (with the background fill) are worth one.
+  constexpr int kSettle = 3;
+  constexpr size_t kWorth = 3;
+  if (!retained_) {
+    underOps_ = 0;
+    lastStill_ = 0;
+    stillFrames_ = 0;
+    return;
+  }
+  const size_t still = stillFront();
+  stillFrames_ = still == lastStill_ ? stillFrames_ + 1 : 0;
+  lastStill_ = still;
+  if (underOps_ > 0 && still >= underOps_) return;
+  underOps_ = 0;
+  if (still < kWorth || stillFrames_ < kSettle || damage_.empty()) return;
+  // Drawn whole into a picture of its own, in queue order, as the frame itself would draw them.
+  if (under_.width() != target_.width || under_.height() != target_.height)
+    under_ = pixels::Bitmap(target_.width, target_.height);
+  const pixels::View frame = target_;
+  target_ = pixels::viewOf(under_);
+  for (size_t i = 0; i < still; ++i) {
+    const pixels::Rect r = ops_[i].bounds.intersected(target_.bounds());
+    if (!r.empty()) run(ops_[i], r);
+  }
+  target_ = frame;
+  underOps_ = still;
+}
+
 void SoftwareFrame::findDamage() {
   damage_.clear();
   if (!retained_) {
@@ -434,11 +492,13 @@ void SoftwareFrame::findDamage() {
 void SoftwareFrame::end() {
   if (foreign_) {
     // Something else drew into this frame: what it shows is not what the drawings say.
+    underOps_ = 0;
     runQueued(damage_);
     lastValid_ = false;
     last_.clear();
   } else {
     findDamage();
+    updateUnder();
     runQueued(damage_);
     // Kept for the next frame to compare with, without holding on to their textures.
     for (Op& op : ops_) {

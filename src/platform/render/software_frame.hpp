@@ -141,17 +141,19 @@ class SoftwareFrame {
   };
   // One queued drawing.
   struct Op {
+    // What drawing a queued sprite reads comes first, in the op's first two cache lines: a frame
+    // of sparks goes through a thousand ops.
     enum class Kind { Fill, Compose, Transform, Polygon, Quads, Sprite } kind = Kind::Fill;
     pixels::Rect bounds;  // the pixels it may touch, inside its clip and the frame
     pixels::Rect opaque;  // the pixels it surely covers with opaque ones (empty: none)
-    pixels::ConstView src;
     int x = 0, y = 0;
-    const pixels::PaddedPremul* padded = nullptr;
-    pixels::SpriteView sprite;  // Sprite: centred at (x, y)
-    pixels::PixelMap map;
     pixels::Blend blend = pixels::Blend::Over;
     pixels::Store store = pixels::Store::Over;
     pixels::Modulate m;
+    pixels::SpriteView sprite;  // Sprite: centred at (x, y)
+    pixels::ConstView src;
+    const pixels::PaddedPremul* padded = nullptr;
+    pixels::PixelMap map;
     pixels::Rgba fill;                // Fill and Polygon
     std::vector<double> xs, ys;       // Polygon
     std::vector<QuadFill> quads;      // Quads
@@ -235,6 +237,22 @@ class SoftwareFrame {
   SpriteCache spriteCache_;
   std::vector<PixelRect> changes_;    // scratch for a texture's change history
   std::vector<std::uint16_t> depth_;  // one per target pixel, see markHidden
+  // A picture of the frame's first drawings while they stay as they were (the floor and a still
+  // picture beneath moving sparks or figures): a damaged place is copied from it, not drawn
+  // through each of them again. `underOps_` of the queue's first drawings are in it (0: none).
+  pixels::Bitmap under_;
+  size_t underOps_ = 0;
+  // The leading drawings that were drawn as in the frame before, last frame, and for how many
+  // frames running that count has been the same.
+  size_t lastStill_ = 0;
+  int stillFrames_ = 0;
+  // How many of the queue's first drawings are as they were in the last frame (a picture held
+  // under later drawings goes no further than the first sprite or turned picture: those move).
+  size_t stillFront() const;
+  // Decides, once the damage is known, whether this frame copies its first drawings from
+  // `under_`, making the picture when they have stayed as they are for a few frames.
+  void updateUnder();
+
   // Scratch for runQueued: the drawings with an opaque part, and per band of rows the drawings
   // and the damage that touch it.
   std::vector<size_t> occluders_;
