@@ -1,5 +1,6 @@
 #include "platform/pixels/compose.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/pixels/blend.hpp"
@@ -318,10 +319,11 @@ ComposeKernel kernelFor(ComposeKernel k) {
 template <class Rows>
 void composeRows(const Rows& k, uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch, int count,
                  int rows, Blend blend, const Modulate& m) {
-  // Each row of a part of a large picture starts a fresh run through memory: the rows a little
-  // further down are asked for while this one is composed.
+  // Each row of a part of a large picture starts a fresh run through memory: the start of a row
+  // a little further down is asked for while this one is composed (the processor follows a run
+  // once it has begun).
   constexpr int kAhead = 2;
-  const size_t bytes = 4 * static_cast<size_t>(count);
+  const size_t bytes = std::min<size_t>(512, 4 * static_cast<size_t>(count));
   for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch) {
     if (y + kAhead < rows) {
       const uint8_t* s = src + kAhead * srcPitch;

@@ -338,8 +338,9 @@ RowScan scanScalar(const uint32_t* r, int n) {
 [[gnu::target("avx512f,avx512bw,avx512vl")]] RowScan scanAvx512(const uint32_t* r, int n) {
   RowScan out;
   out.from = n;
-  const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u)), full = _mm512_set1_epi32(255);
-  const __m512i spread = _mm512_set1_epi32(0x01010101);
+  const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  // Each pixel's opacity byte in all four of its bytes.
+  const __m512i spread = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
   uint32_t notWhite = 0;
   int best = 0, run = 0, runFrom = 0;
   auto endRun = [&] {
@@ -355,11 +356,10 @@ RowScan scanScalar(const uint32_t* r, int n) {
       if (run > 0) endRun();
       continue;
     }
-    const __m512i a = _mm512_srli_epi32(p, 24);
-    notWhite |= _mm512_cmpneq_epi32_mask(p, _mm512_mullo_epi32(a, spread));
+    notWhite |= _mm512_cmpneq_epi32_mask(p, _mm512_shuffle_epi8(p, spread));
     if (out.from == n) out.from = i + std::countr_zero(visible);
     out.to = i + 32 - std::countl_zero(visible);
-    const uint32_t opaque = _mm512_cmpeq_epi32_mask(a, full);
+    const uint32_t opaque = _mm512_cmpge_epu32_mask(p, alpha);
     int pos = 0;
     while (pos < 16) {
       const uint32_t rest = opaque >> pos;
