@@ -367,3 +367,33 @@ TEST_F(SpriteFrames, SparksMovingOverStillPicturesShowWhatAFreshFrameShows) {
     }
   }
 }
+
+TEST(SpriteCache, ThousandsOfPlacementsAreEachFoundAgainAsTheyWereMade) {
+  // More placements than the first tables hold: each asked for again finds its own sprite, not
+  // another's, however often the index grew in between.
+  SpriteCache cache(64u << 20);
+  auto notched = spark(16, true);
+  const pixels::PaddedPremul src(pixels::ConstView{notched->rgba.data(), notched->width, notched->height,
+                                                   static_cast<size_t>(notched->width) * 4},
+                                 {0, 0, 16, 16});
+  cache.beginFrame(1);
+  auto b = cache.batch(notched, {0, 0, 16, 16});
+  std::vector<std::pair<pixels::SpritePlacement, std::uint64_t>> made;
+  for (int w = 4; w <= 24; ++w)
+    for (int h = 4; h <= 24; h += 3)
+      for (int step = 0; step < 24; ++step) {
+        pixels::SpritePlacement p;
+        p.w = w, p.h = h, p.steps = pixels::spriteSteps(w, h), p.step = step % p.steps;
+        const auto got = b.get(p, [&](int s, int n) { return pixels::TurnedSprite(src, w, h, s, n); });
+        ASSERT_NE(got.sprite, nullptr);
+        made.push_back({p, got.generation});
+      }
+  ASSERT_GT(made.size(), 3000u);
+  for (const auto& [p, generation] : made) {
+    const auto again = b.get(p, [&](int, int) -> pixels::TurnedSprite {
+      ADD_FAILURE() << "made again: " << p.w << " x " << p.h << " step " << p.step;
+      return {};
+    });
+    ASSERT_EQ(again.generation, generation) << p.w << " x " << p.h << " step " << p.step;
+  }
+}
