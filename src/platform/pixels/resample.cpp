@@ -417,13 +417,10 @@ struct RowSampler {
   // fits; rounds exactly as sample() and put() do. A sample off the picture is gathered as
   // transparent, which leaves its pixel as it was (and writes transparency when Straight... is
   // not done here: Straight stays scalar, for its division).
-  // (a * (256 - w) + b * w + 128) >> 8 and mul255(a, b) in each 16-bit lane.
-  [[gnu::target("avx2")]] static __m256i lerp(__m256i a, __m256i b, __m256i w) {
-    const __m256i k256 = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(k256, w)), _mm256_mullo_epi16(b, w)),
-                         half),
-        8);
+  // (a * (256 - w) + b * w + 128) >> 8 (see lerp16; w7 = w * 128) and mul255(a, b) in each
+  // 16-bit lane.
+  [[gnu::target("avx2")]] static __m256i lerp(__m256i a, __m256i b, __m256i w7) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w7));
   }
   // The first `n` (below 8) depths of a row, the rest 0.
   static __m128i partialDepth(const uint16_t* d, int n) {
@@ -502,7 +499,8 @@ struct RowSampler {
       // The left and the right texels of the eight pixels, above and below.
       const __m256i upL = lefts(up03, up47), upR = rights(up03, up47);
       const __m256i dnL = lefts(dn03, dn47), dnR = rights(dn03, dn47);
-      const __m256i wy = _mm256_shuffle_epi8(V, spread1), wx = _mm256_shuffle_epi8(U, spread1);
+      const __m256i wy = _mm256_slli_epi16(_mm256_shuffle_epi8(V, spread1), 7);
+      const __m256i wx = _mm256_slli_epi16(_mm256_shuffle_epi8(U, spread1), 7);
       __m256i sRB = lerp(lerp(rbOf(upL), rbOf(dnL), wy), lerp(rbOf(upR), rbOf(dnR), wy), wx);
       __m256i sGA = lerp(lerp(gaOf(upL), gaOf(dnL), wy), lerp(gaOf(upR), gaOf(dnR), wy), wx);
       sRB = _mm256_and_si256(sRB, inside), sGA = _mm256_and_si256(sGA, inside);
@@ -527,12 +525,10 @@ struct RowSampler {
     }
   }
 
-  [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m512i lerp16(__m512i a, __m512i b, __m512i w) {
-    const __m512i k256 = _mm512_set1_epi16(256), half = _mm512_set1_epi16(128);
-    return _mm512_srli_epi16(
-        _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(a, _mm512_sub_epi16(k256, w)), _mm512_mullo_epi16(b, w)),
-                         half),
-        8);
+  // (a * (256 - w) + b * w + 128) >> 8, which is a + floor(((b - a) * w + 128) / 256): the
+  // rounding multiply of b - a by w7 = w * 128 gives that floor in one step.
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m512i lerp16(__m512i a, __m512i b, __m512i w7) {
+    return _mm512_add_epi16(a, _mm512_mulhrs_epi16(_mm512_sub_epi16(b, a), w7));
   }
   [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m512i mul16(__m512i a, __m512i b) {
     return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(a, b), _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
@@ -587,7 +583,8 @@ struct RowSampler {
         const __m512i dn8f = _mm512_mask_i32gather_epi64(zero, inHi, atHi, dn, 4);
         const __m512i upL = _mm512_permutex2var_epi32(up07, evens, up8f), upR = _mm512_permutex2var_epi32(up07, odds, up8f);
         const __m512i dnL = _mm512_permutex2var_epi32(dn07, evens, dn8f), dnR = _mm512_permutex2var_epi32(dn07, odds, dn8f);
-        const __m512i wy = _mm512_shuffle_epi8(V, spread1), wx = _mm512_shuffle_epi8(U, spread1);
+        const __m512i wy = _mm512_slli_epi16(_mm512_shuffle_epi8(V, spread1), 7);
+        const __m512i wx = _mm512_slli_epi16(_mm512_shuffle_epi8(U, spread1), 7);
         __m512i sRB = lerp16(lerp16(rb16(upL), rb16(dnL), wy), lerp16(rb16(upR), rb16(dnR), wy), wx);
         __m512i sGA = lerp16(lerp16(ga16(upL), ga16(dnL), wy), lerp16(ga16(upR), ga16(dnR), wy), wx);
         if (!plain) sRB = mul16(sRB, modRB), sGA = mul16(sGA, modGA);
