@@ -36,15 +36,16 @@ void copyRect(const pixels::Bitmap& from, Texture& to, const pixels::Rect& r) {
   to.touch({x0, y0, x1 - x0, y1 - y0});
 }
 
+pixels::ConstView viewOf(const Texture& t) {
+  t.ready();
+  return {t.rgba.data(), t.width, t.height, static_cast<size_t>(t.width) * 4};
+}
+
 namespace {
 
 bool complete(const Texture& t) {
   t.ready();
   return t.rgba.size() >= static_cast<size_t>(t.width) * t.height * 4;
-}
-pixels::ConstView constView(const Texture& t) {
-  t.ready();
-  return {t.rgba.data(), t.width, t.height, static_cast<size_t>(t.width) * 4};
 }
 
 // A texture of the pixels of `in` inside `frame` (which lies inside it), its rows appended (no
@@ -89,7 +90,7 @@ void installPixelProcessors() {
         frame.y + frame.h > in.height || !complete(in))
       return nullptr;
     // A mask whose pixels are missing hides everything, as an empty one does.
-    const auto mask = complete(*m.texture) ? pixels::Mask::fromView(constView(*m.texture)) : pixels::Mask();
+    const auto mask = complete(*m.texture) ? pixels::Mask::fromView(viewOf(*m.texture)) : pixels::Mask();
     auto out = rowsOf(in, frame, [](const pixels::View&) {});
     const pixels::View pixels{out->rgba.data(), out->width, out->height, static_cast<size_t>(out->width) * 4};
     pixels::applyMaskInto(pixels, mask, pixels::MaskPlacement{mx, my, msx, msy}, w, h, pixels);

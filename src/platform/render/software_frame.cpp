@@ -1,5 +1,6 @@
 #include "platform/render/software_frame.hpp"
 
+#include "platform/display/pixel_bridge.hpp"
 #include "platform/pixels/coverage.hpp"
 #include "platform/pixels/polygon.hpp"
 #include "platform/render/damage.hpp"
@@ -60,11 +61,6 @@ PixelRect clipped(const Texture& t, const PixelRect& r) {
   int x1 = std::min(t.width, r.x + r.w), y1 = std::min(t.height, r.y + r.h);
   if (x1 <= x0 || y1 <= y0) return {};
   return {x0, y0, x1 - x0, y1 - y0};
-}
-
-pixels::ConstView viewOf(const Texture& t) {
-  t.ready();
-  return {t.rgba.data(), t.width, t.height, static_cast<size_t>(t.width) * 4};
 }
 
 
@@ -218,14 +214,19 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
     for (size_t b = b0; b <= b1; ++b)
       if (!bandArea_[b].empty()) bandOps_[b].push_back(static_cast<std::uint32_t>(i));
   }
+  // The pieces of `r` that no opaque drawing from the `from`th on covers, in pieces_.
   std::vector<pixels::Rect>& pieces = pieces_;
-  const auto firstOccluder = std::lower_bound(occluders_.begin(), occluders_.end(), under);
+  const auto uncovered = [&](const pixels::Rect& r, size_t from) {
+    pieces.assign(1, r);
+    for (auto j = std::lower_bound(occluders_.begin(), occluders_.end(), from);
+         j != occluders_.end() && !pieces.empty(); ++j)
+      pixels::cutOut(pieces, ops_[*j].opaque);
+  };
   for (size_t b = 0; b < bands; ++b) {
     if (under > 0) {
       // What the first drawings show there, less what a later opaque drawing covers anyway.
       for (const pixels::Rect& a : bandArea_[b]) {
-        pieces.assign(1, a);
-        for (auto j = firstOccluder; j != occluders_.end() && !pieces.empty(); ++j) pixels::cutOut(pieces, ops_[*j].opaque);
+        uncovered(a, under);
         for (const pixels::Rect& p : pieces)
           for (int y = p.y; y < p.y + p.h; ++y)
             std::memcpy(target_.row(y) + 4 * static_cast<size_t>(p.x), under_.row(y) + 4 * static_cast<size_t>(p.x),
@@ -246,10 +247,7 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
       if (k + 2 < list.size() && ops_[list[k + 2]].kind == Op::Kind::Sprite) ops_[list[k + 2]].sprite.prefetch();
       for (const pixels::Rect& a : bandArea_[b]) {
         if (!overlap(op.bounds, a)) continue;
-        pieces.assign(1, op.bounds.intersected(a));
-        for (auto j = std::upper_bound(occluders_.begin(), occluders_.end(), i);
-             j != occluders_.end() && !pieces.empty(); ++j)
-          pixels::cutOut(pieces, ops_[*j].opaque);
+        uncovered(op.bounds.intersected(a), i + 1);
         for (const pixels::Rect& p : pieces) run(op, p, hidden, i);
       }
     }
@@ -426,15 +424,7 @@ bool SoftwareFrame::matchQuads(const Op& last, const Op& op) {
   return true;
 }
 
-size_t SoftwareFrame::stillFront() const {
-  size_t n = 0;
-  while (n < ops_.size() && n < last_.size() && ops_[n].kind != Op::Kind::Sprite &&
-         ops_[n].kind != Op::Kind::Transform && same(last_[n], ops_[n]))
-    ++n;
-  return n;
-}
-
-void SoftwareFrame::updateUnder() {
+void SoftwareFrame::updateUnder(size_t still) {
   // Frames the first drawings stay as they are before a picture of them is made, and how many
   // (with the background fill) are worth one.
   constexpr int kSettle = 3;
@@ -445,7 +435,6 @@ void SoftwareFrame::updateUnder() {
     stillFrames_ = 0;
     return;
   }
-  const size_t still = stillFront();
   stillFrames_ = still == lastStill_ ? stillFrames_ + 1 : 0;
   lastStill_ = still;
   if (underOps_ > 0 && still >= underOps_) return;
@@ -464,21 +453,28 @@ void SoftwareFrame::updateUnder() {
   underOps_ = still;
 }
 
-void SoftwareFrame::findDamage() {
+size_t SoftwareFrame::findDamage() {
   damage_.clear();
   if (!retained_) {
     damage_.push_back(target_.bounds());
-    return;
+    return 0;
   }
   // Drawings are matched from the front and from the back: one that came, went or changed in
   // between leaves the rest matched.
   const size_t n = ops_.size(), m = last_.size();
   // A picture changed in part (a canvas stamped) stays matched, its changed parts damaged.
-  size_t front = 0;
   auto match = [&](const Op& last, const Op& op) {
     return same(last, op) || sameButChanged(last, op) || matchQuads(last, op);
   };
-  while (front < n && front < m && match(last_[front], ops_[front])) ++front;
+  // The first drawings drawn exactly as before, up to the first sprite or turned picture (those
+  // move), may be held in a picture of their own (see updateUnder).
+  size_t front = 0, still = 0;
+  for (; front < n && front < m; ++front) {
+    const bool unchanged = same(last_[front], ops_[front]);
+    if (!unchanged && !sameButChanged(last_[front], ops_[front]) && !matchQuads(last_[front], ops_[front])) break;
+    const Op::Kind kind = ops_[front].kind;
+    if (still == front && unchanged && kind != Op::Kind::Sprite && kind != Op::Kind::Transform) ++still;
+  }
   size_t back = 0;
   while (back < n - front && back < m - front && match(last_[m - 1 - back], ops_[n - 1 - back])) ++back;
   for (size_t i = front; i < n - back; ++i) addDamage(ops_[i].bounds);
@@ -487,18 +483,17 @@ void SoftwareFrame::findDamage() {
     disjointUnion(manyDamaged_, target_.bounds(), kMaxDamageRects, damage_);
     manyDamaged_.clear();
   }
+  return still;
 }
 
 void SoftwareFrame::end() {
   if (foreign_) {
     // Something else drew into this frame: what it shows is not what the drawings say.
-    underOps_ = 0;
     runQueued(damage_);
     lastValid_ = false;
     last_.clear();
   } else {
-    findDamage();
-    updateUnder();
+    updateUnder(findDamage());
     runQueued(damage_);
     // Kept for the next frame to compare with, without holding on to their textures.
     for (Op& op : ops_) {

@@ -182,7 +182,9 @@ class SoftwareFrame {
   // that differ are added to the damage.
   bool matchQuads(const Op& last, const Op& op);
   void addDamage(const pixels::Rect& r);
-  void findDamage();
+  // Gathers the frame's damage; returns how many of the first drawings are drawn as in the
+  // last frame, up to the first sprite or turned picture.
+  size_t findDamage();
 
   // An unturned quad of a batch at whole pixels.
   void drawUpright(const TexturePtr& tex, const PixelRect& s, int x, int y, int w, int h, pixels::Blend blend,
@@ -246,12 +248,10 @@ class SoftwareFrame {
   // frames running that count has been the same.
   size_t lastStill_ = 0;
   int stillFrames_ = 0;
-  // How many of the queue's first drawings are as they were in the last frame (a picture held
-  // under later drawings goes no further than the first sprite or turned picture: those move).
-  size_t stillFront() const;
-  // Decides, once the damage is known, whether this frame copies its first drawings from
-  // `under_`, making the picture when they have stayed as they are for a few frames.
-  void updateUnder();
+  // Decides, once the damage is known, whether this frame copies its first `still` drawings
+  // (those drawn as in the last frame) from `under_`, making the picture when they have stayed
+  // as they are for a few frames.
+  void updateUnder(size_t still);
 
   // Scratch for runQueued: the drawings with an opaque part, and per band of rows the drawings
   // and the damage that touch it.

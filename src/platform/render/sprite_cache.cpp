@@ -1,5 +1,7 @@
 #include "platform/render/sprite_cache.hpp"
 
+#include "platform/display/pixel_bridge.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -110,9 +112,7 @@ SpriteCache::Batch SpriteCache::batch(const TexturePtr& tex, const PixelRect& s)
     // seen to look round at (its own, twice and three times its own): enlarged further, what
     // its pixels' grid does to a turned one may show more than half a pixel's move.
     if (s.w == s.h && s.w <= kRoundCheckSide) {
-      const pixels::PaddedPremul src(
-          pixels::ConstView{tex->rgba.data(), tex->width, tex->height, static_cast<size_t>(tex->width) * 4},
-          {s.x, s.y, s.w, s.h});
+      const pixels::PaddedPremul src(viewOf(*tex), {s.x, s.y, s.w, s.h});
       for (int times = 1; times <= 3 && looksRound(src, times * s.w); ++times) m.roundUpTo = times * s.w;
     }
     g.symmetries.push_back(m);
