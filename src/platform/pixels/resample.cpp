@@ -232,20 +232,30 @@ void PaddedPremul::update(const ConstView& src, const Rect& from, const Rect& ch
   if (v + c.h == part.h) std::memcpy(padded_.row(part.h + 1), padded_.row(part.h), padded_.pitch());
 }
 
-const uint64_t* PaddedPremul::texelCounts() const {
-  if (empty() || static_cast<long>(width_) * height_ > kMaxCountedTexels) return nullptr;
+const uint32_t* PaddedPremul::blockCounts() const {
+  const int w = width_ + 2, h = height_ + 2, bw = blocksAcross(), bh = blocksDown();
+  // Each count must fit its 16 bits.
+  if (empty() || static_cast<long>(width_) * height_ > kMaxCountedTexels || static_cast<long>(bw) * bh > 0xFFFF)
+    return nullptr;
   if (counted_) return counts_.data();
-  const int w = width_ + 2, h = height_ + 2;
-  const size_t pitch = static_cast<size_t>(w) + 1;
-  counts_.assign(pitch * (static_cast<size_t>(h) + 1), 0);
+  // Each block's two marks first, then the sums over them.
+  std::vector<uint32_t> marks(static_cast<size_t>(bw) * bh, 0);
   for (int y = 0; y < h; ++y) {
     const uint8_t* r = padded_.row(y);
-    const uint64_t* above = counts_.data() + pitch * static_cast<size_t>(y);
-    uint64_t* out = counts_.data() + pitch * (static_cast<size_t>(y) + 1);
-    uint64_t run = 0;
+    uint32_t* m = marks.data() + static_cast<size_t>(y >> kBlockShift) * bw;
     for (int x = 0; x < w; ++x) {
       const uint8_t a = r[4 * x + 3];
-      run += (a != 0 ? 1u : 0u) | static_cast<uint64_t>(a != 255) << 32;
+      m[x >> kBlockShift] |= (a != 0 ? 1u : 0u) | (a != 255 ? 1u << 16 : 0u);
+    }
+  }
+  const size_t pitch = static_cast<size_t>(bw) + 1;
+  counts_.assign(pitch * (static_cast<size_t>(bh) + 1), 0);
+  for (int y = 0; y < bh; ++y) {
+    const uint32_t* above = counts_.data() + pitch * static_cast<size_t>(y);
+    uint32_t* out = counts_.data() + pitch * (static_cast<size_t>(y) + 1);
+    uint32_t run = 0;
+    for (int x = 0; x < bw; ++x) {
+      run += marks[static_cast<size_t>(y) * bw + x];
       out[x + 1] = above[x + 1] + run;
     }
   }
@@ -291,30 +301,33 @@ struct RowSampler {
   // passed over; hiddenRow holds the depths from the row's first pixel on (nullptr: none).
   uint16_t hiddenAbove = 0;
   const uint16_t* hiddenRow = nullptr;
-  // The padded picture's texel counts (see PaddedPremul), or nullptr; lastX and lastY are its
-  // last texel column and row.
-  const uint64_t* counts = nullptr;
+  // The padded picture's block counts (see PaddedPremul), or nullptr; lastX and lastY are its
+  // last texel column and row, blocksPitch the counts a row.
+  const uint32_t* counts = nullptr;
   int lastX = 0, lastY = 0;
+  size_t blocksPitch = 0;
 
-  // The texels that the samples of pixels i to i + n - 1 of a row starting at (u, v) read
-  // (each reads the four around it, all inside the box between the first and the last
-  // sample's): how many have some opacity (low 32 bits) and how many are not wholly opaque
-  // (high 32 bits), or more. Steps wrap as the vector lanes' do.
-  uint64_t texelsOf(int32_t u, int32_t v, int32_t du, int32_t dv, int i, int n) const {
+  // The blocks of texels that the samples of pixels i to i + n - 1 of a row starting at (u, v)
+  // read (each reads the four texels around it, all inside the box between the first and the
+  // last sample's): how many have some opacity (low 16 bits) and how many are not wholly opaque
+  // (high 16 bits), or more. Steps wrap as the vector lanes' do.
+  uint32_t texelsOf(int32_t u, int32_t v, int32_t du, int32_t dv, int i, int n) const {
     auto texel = [](int32_t at, int32_t step, int k) {
       return static_cast<int32_t>(static_cast<uint32_t>(at) + static_cast<uint32_t>(step) * static_cast<uint32_t>(k)) >>
              16;
     };
     const int ua = texel(u, du, i), ub = texel(u, du, i + n - 1), va = texel(v, dv, i), vb = texel(v, dv, i + n - 1);
-    const int x0 = std::clamp(std::min(ua, ub), 0, lastX), x1 = std::clamp(std::max(ua, ub) + 1, 0, lastX) + 1;
-    const int y0 = std::clamp(std::min(va, vb), 0, lastY), y1 = std::clamp(std::max(va, vb) + 1, 0, lastY) + 1;
-    const size_t pitch = static_cast<size_t>(lastX) + 2;
-    const uint64_t* top = counts + pitch * static_cast<size_t>(y0);
-    const uint64_t* bottom = counts + pitch * static_cast<size_t>(y1);
+    constexpr int kShift = PaddedPremul::kBlockShift;
+    const int x0 = std::clamp(std::min(ua, ub), 0, lastX) >> kShift;
+    const int x1 = (std::clamp(std::max(ua, ub) + 1, 0, lastX) >> kShift) + 1;
+    const int y0 = std::clamp(std::min(va, vb), 0, lastY) >> kShift;
+    const int y1 = (std::clamp(std::max(va, vb) + 1, 0, lastY) >> kShift) + 1;
+    const uint32_t* top = counts + blocksPitch * static_cast<size_t>(y0);
+    const uint32_t* bottom = counts + blocksPitch * static_cast<size_t>(y1);
     return bottom[x1] - bottom[x0] - top[x1] + top[x0];
   }
-  static bool noneVisible(uint64_t texels) { return static_cast<uint32_t>(texels) == 0; }
-  static bool allOpaque(uint64_t texels) { return texels >> 32 == 0; }
+  static bool noneVisible(uint32_t blocks) { return (blocks & 0xFFFF) == 0; }
+  static bool allOpaque(uint32_t blocks) { return blocks >> 16 == 0; }
 
   // The premultiplied bilinear sample: down first, then across, each rounded.
   void sample(int32_t u, int32_t v, uint32_t s[4]) const {
@@ -568,7 +581,7 @@ struct RowSampler {
       // opaque ones alone (at full opacity) they replace what is there.
       bool covers = false;
       if (in && counts) {
-        const uint64_t texels = texelsOf(u, v, du, dv, i, std::min(left, 16));
+        const uint32_t texels = texelsOf(u, v, du, dv, i, std::min(left, 16));
         if (noneVisible(texels)) in = 0;
         covers = store == Store::Over && ma == 255 && allOpaque(texels);
       }
@@ -686,9 +699,10 @@ void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toD
   // those parts alone (over or added, clear samples leave the pixels as they are).
   constexpr long kCountedArea = 64 * 64;
   if (wide && (store == Store::Over || store == Store::Add) && static_cast<long>(box.w) * box.h >= kCountedArea) {
-    rows.counts = src.texelCounts();
+    rows.counts = src.blockCounts();
     rows.lastX = src.width() + 1;
     rows.lastY = src.height() + 1;
+    rows.blocksPitch = static_cast<size_t>(src.blocksAcross()) + 1;
   }
   const int32_t du = fixed(inv.a * kOne), dv = fixed(inv.b * kOne);
   // The run of each row where a sample can fall on the picture lies between the lines that

@@ -45,17 +45,22 @@ class PaddedPremul {
   int height() const { return height_; }
   const Bitmap& padded() const { return padded_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
-  // How many texels of the padded picture have some opacity (low 32 bits) and how many are
-  // not wholly opaque (high 32 bits) in each rectangle from its top-left corner: entry (x, y),
-  // `width() + 3` a row, counts those left of column x and above row y. Made when first asked
-  // for after a change; nullptr for a picture larger than kMaxCountedTexels.
-  const uint64_t* texelCounts() const;
+  // The padded picture in blocks of kBlock x kBlock texels: how many blocks hold a texel with
+  // some opacity (low 16 bits) and how many hold one not wholly opaque (high 16 bits) in each
+  // rectangle of blocks from its top-left corner: entry (x, y), `blocksAcross() + 1` a row,
+  // counts those left of block column x and above block row y. A table of blocks stays in the
+  // nearest cache while a large frame streams past, where one of texels would not. Made when
+  // first asked for after a change; nullptr for a picture larger than kMaxCountedTexels.
+  const uint32_t* blockCounts() const;
+  static constexpr int kBlockShift = 2, kBlock = 1 << kBlockShift;
+  int blocksAcross() const { return (width_ + 2 + kBlock - 1) >> kBlockShift; }
+  int blocksDown() const { return (height_ + 2 + kBlock - 1) >> kBlockShift; }
   static constexpr long kMaxCountedTexels = 512 * 512;
 
  private:
   int width_ = 0, height_ = 0;
   Bitmap padded_;
-  mutable std::vector<uint64_t> counts_;
+  mutable std::vector<uint32_t> counts_;
   mutable bool counted_ = false;
 };
 
