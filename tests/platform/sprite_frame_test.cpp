@@ -397,3 +397,46 @@ TEST(SpriteCache, ThousandsOfPlacementsAreEachFoundAgainAsTheyWereMade) {
     ASSERT_EQ(again.generation, generation) << p.w << " x " << p.h << " step " << p.step;
   }
 }
+
+TEST_F(SpriteFrames, BandsDrawnByHelperThreadsGiveTheFrameDrawnOnOneThread) {
+  // A still floor (copied from the frame's kept picture of it once it has stood still), large
+  // figures turning a little every frame (resampled straight into the frame, hiding what lies
+  // beneath their opaque middles) and sparks moving over them: drawn band by band by helper
+  // threads, every frame is the one a renderer drawing on its one thread draws.
+  auto floorTex = std::make_shared<Texture>(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      std::uint8_t* p = floorTex->pixel(x, y);
+      p[0] = static_cast<std::uint8_t>(x * 4), p[1] = static_cast<std::uint8_t>(y * 4), p[2] = 90, p[3] = 255;
+    }
+  auto floor = std::make_shared<QuadBatch>();
+  floor->tex = floorTex;
+  floor->quality = QuadQuality::Exact;
+  floor->quads = {{{{0, 0}, {750, 0}, {750, 1334}, {0, 1334}}, {1, 1, 1, 1}}};
+  auto figures = std::make_shared<QuadBatch>(), batch = std::make_shared<QuadBatch>();
+  figures->tex = spark(64, true);
+  batch->tex = spark(64, true);
+  batch->quads = sparks(300, 7);
+  for (auto& o : {std::shared_ptr<DisplayObject>(floor), std::shared_ptr<DisplayObject>(figures),
+                  std::shared_ptr<DisplayObject>(batch)})
+    d().stage().insert(o);
+  auto& r = f.rt().renderer();
+  r.setHelperThreads(3);
+  Renderer lone(d());
+  lone.setHelperThreads(0);
+  for (int frame = 0; frame < 10; ++frame) {
+    figures->quads.clear();
+    for (int k = 0; k < 6; ++k) {
+      const Affine m = Affine::translate(120.0f + 100 * k, 150.0f + 190 * k) * Affine::rotateDegrees(20.0f * k + 0.7f * frame);
+      figures->quads.push_back({{m.apply(-130, -130), m.apply(130, -130), m.apply(130, 130), m.apply(-130, 130)},
+                                {1, 1, 1, 1}});
+    }
+    for (auto& q : batch->quads)
+      for (auto& c : q.corners) c.x += 3, c.y += frame % 2 ? 4.0f : -2.0f;
+    r.renderFrame();
+    lone.renderFrame();
+    auto got = r.readPixels(), want = lone.readPixels();
+    ASSERT_TRUE(got && want);
+    ASSERT_EQ(got->rgba, want->rgba) << "frame " << frame;
+  }
+}

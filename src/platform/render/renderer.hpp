@@ -61,6 +61,8 @@ class Renderer : public DrawContext {
   const std::vector<pixels::Rect>& redrawnArea() const { return soft_.redrawn(); }
   // Pictures the CPU path holds at the size they are drawn (for memory checks).
   size_t cachedPictures() const { return soft_.cachedPictures(); }
+  // How many helper threads draw a large CPU frame's bands beside the loop's thread.
+  void setHelperThreads(unsigned helpers) { soft_.setHelperThreads(helpers); }
 
  private:
   struct Resident {

@@ -214,44 +214,74 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
     for (size_t b = b0; b <= b1; ++b)
       if (!bandArea_[b].empty()) bandOps_[b].push_back(static_cast<std::uint32_t>(i));
   }
-  // The pieces of `r` that no opaque drawing from the `from`th on covers, in pieces_.
-  std::vector<pixels::Rect>& pieces = pieces_;
+  // Bands touch disjoint rows: a large frame's are drawn side by side by helper threads. The
+  // pictures' tables of clear and opaque blocks are made first, as drawing reads them.
+  bandsToDraw_.clear();
+  long damaged = 0;
+  for (size_t b = 0; b < bands; ++b) {
+    if (bandArea_[b].empty()) continue;
+    bandsToDraw_.push_back(static_cast<std::uint32_t>(b));
+    for (const pixels::Rect& a : bandArea_[b]) damaged += static_cast<long>(a.w) * a.h;
+  }
+  constexpr long kSharedFrom = 256 * 256;  // pixels: a smaller frame is drawn on one thread
+  if (helpers_ < 0) helpers_ = static_cast<int>(BandWorkers::suggested());
+  const bool shared = helpers_ > 0 && bandsToDraw_.size() > 1 && damaged >= kSharedFrom;
+  if (shared && (!workers_ || workers_->helpers() != static_cast<unsigned>(helpers_)))
+    workers_ = std::make_unique<BandWorkers>(static_cast<unsigned>(helpers_));
+  const size_t workers = shared ? workers_->helpers() + 1 : 1;
+  if (pieces_.size() < workers) pieces_.resize(workers);
+  if (!shared) {
+    for (std::uint32_t b : bandsToDraw_) drawBand(b, under, hidden, pieces_[0]);
+    return;
+  }
+  for (const Op& op : ops_)
+    if (op.kind == Op::Kind::Transform) op.padded->blockCounts();
+  workers_->run(bandsToDraw_.size(), [&](size_t k, unsigned worker) {
+    drawBand(bandsToDraw_[k], under, hidden, pieces_[worker]);
+  });
+}
+
+void SoftwareFrame::drawBand(size_t b, size_t under, bool hidden, std::vector<pixels::Rect>& pieces) {
+  // The pieces of `r` that no opaque drawing from the `from`th on covers, in pieces.
   const auto uncovered = [&](const pixels::Rect& r, size_t from) {
     pieces.assign(1, r);
     for (auto j = std::lower_bound(occluders_.begin(), occluders_.end(), from);
          j != occluders_.end() && !pieces.empty(); ++j)
       pixels::cutOut(pieces, ops_[*j].opaque);
   };
-  for (size_t b = 0; b < bands; ++b) {
-    if (under > 0) {
-      // What the first drawings show there, less what a later opaque drawing covers anyway.
-      for (const pixels::Rect& a : bandArea_[b]) {
-        uncovered(a, under);
-        for (const pixels::Rect& p : pieces)
-          for (int y = p.y; y < p.y + p.h; ++y)
-            std::memcpy(target_.row(y) + 4 * static_cast<size_t>(p.x), under_.row(y) + 4 * static_cast<size_t>(p.x),
-                        4 * static_cast<size_t>(p.w));
-      }
-    }
-    const std::vector<std::uint32_t>& list = bandOps_[b];
-    for (size_t k = 0; k < list.size(); ++k) {
-      const size_t i = list[k];
-      const Op& op = ops_[i];
-      // Sprites' rows and pixels lie all over memory: those of a coming one are asked for ahead,
-      // and the op after it, which says where they are.
-      if (k + 4 < list.size()) {
-        const char* next = reinterpret_cast<const char*>(&ops_[list[k + 4]]);
-        __builtin_prefetch(next);
-        __builtin_prefetch(next + 64);
-      }
-      if (k + 2 < list.size() && ops_[list[k + 2]].kind == Op::Kind::Sprite) ops_[list[k + 2]].sprite.prefetch();
-      for (const pixels::Rect& a : bandArea_[b]) {
-        if (!overlap(op.bounds, a)) continue;
-        uncovered(op.bounds.intersected(a), i + 1);
-        for (const pixels::Rect& p : pieces) run(op, p, hidden, i);
-      }
+  if (under > 0) {
+    // What the first drawings show there, less what a later opaque drawing covers anyway.
+    for (const pixels::Rect& a : bandArea_[b]) {
+      uncovered(a, under);
+      for (const pixels::Rect& p : pieces)
+        for (int y = p.y; y < p.y + p.h; ++y)
+          std::memcpy(target_.row(y) + 4 * static_cast<size_t>(p.x), under_.row(y) + 4 * static_cast<size_t>(p.x),
+                      4 * static_cast<size_t>(p.w));
     }
   }
+  const std::vector<std::uint32_t>& list = bandOps_[b];
+  for (size_t k = 0; k < list.size(); ++k) {
+    const size_t i = list[k];
+    const Op& op = ops_[i];
+    // Sprites' rows and pixels lie all over memory: those of a coming one are asked for ahead,
+    // and the op after it, which says where they are.
+    if (k + 4 < list.size()) {
+      const char* next = reinterpret_cast<const char*>(&ops_[list[k + 4]]);
+      __builtin_prefetch(next);
+      __builtin_prefetch(next + 64);
+    }
+    if (k + 2 < list.size() && ops_[list[k + 2]].kind == Op::Kind::Sprite) ops_[list[k + 2]].sprite.prefetch();
+    for (const pixels::Rect& a : bandArea_[b]) {
+      if (!overlap(op.bounds, a)) continue;
+      uncovered(op.bounds.intersected(a), i + 1);
+      for (const pixels::Rect& p : pieces) run(op, p, hidden, i);
+    }
+  }
+}
+
+void SoftwareFrame::setHelperThreads(unsigned helpers) {
+  helpers_ = static_cast<int>(helpers);
+  workers_.reset();
 }
 
 bool SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area) {

@@ -19,6 +19,7 @@
 
 #include "platform/display/object.hpp"
 #include "platform/pixels/resample.hpp"
+#include "platform/render/band_workers.hpp"
 #include "platform/render/sprite_cache.hpp"
 
 namespace platform {
@@ -64,6 +65,9 @@ class SoftwareFrame {
   size_t preparedTextures() const { return prepared_.size(); }
   // The turned sprites kept for particles.
   SpriteCache& spriteCache() { return spriteCache_; }
+  // How many helper threads draw a large frame's bands beside this one (by default
+  // BandWorkers::suggested()); 0 draws every frame on this thread alone.
+  void setHelperThreads(unsigned helpers);
 
  private:
   // The place a picture is drawn at, relative to whole pixels: for a scaled picture its size,
@@ -258,7 +262,13 @@ class SoftwareFrame {
   std::vector<size_t> occluders_;
   std::vector<std::vector<std::uint32_t>> bandOps_;
   std::vector<std::vector<pixels::Rect>> bandArea_;
-  std::vector<pixels::Rect> pieces_;
+  // Per worker (0: this thread), scratch for the pieces of a drawing left to draw.
+  std::vector<std::vector<pixels::Rect>> pieces_;
+  std::unique_ptr<BandWorkers> workers_;
+  int helpers_ = -1;  // -1: BandWorkers::suggested()
+  std::vector<std::uint32_t> bandsToDraw_;
+  // Draws band b of `rows` rows, its copy from under_ first (when `under` drawings are in it).
+  void drawBand(size_t b, size_t under, bool hidden, std::vector<pixels::Rect>& pieces);
 };
 
 }  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// Helper threads that draw a software frame's bands of rows side by side. The bands of a frame
+// touch disjoint rows, so each pixel still sees its drawings in queue order whatever thread
+// draws it, and the frame is the same as one drawn band after band on one thread. The game
+// itself stays on one thread: a frame's drawing has ended, on every helper, before run()
+// returns. Between frames the helpers sleep, so a still screen costs nothing.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class BandWorkers {
+ public:
+  // `helpers` threads besides the one that calls run().
+  explicit BandWorkers(unsigned helpers);
+  ~BandWorkers();
+  BandWorkers(const BandWorkers&) = delete;
+  BandWorkers& operator=(const BandWorkers&) = delete;
+
+  unsigned helpers() const { return static_cast<unsigned>(threads_.size()); }
+  // Calls job(i, worker) once for each i below count, on this thread (worker 0) and the helpers
+  // (workers 1 to helpers()), each taking the next i as it becomes free, and returns once every
+  // call has returned. A helper that wakes after the work is all taken does nothing.
+  void run(size_t count, const std::function<void(size_t, unsigned)>& job);
+
+  // The helpers worth having on this machine: one fewer than its processors, at most `most`.
+  static unsigned suggested(unsigned most = 3);
+
+ private:
+  void work(unsigned worker);
+  void loop(unsigned worker);
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::vector<std::thread> threads_;
+  std::uint64_t generation_ = 0;
+  bool stop_ = false;
+  bool open_ = false;    // whether helpers may still join the current run
+  unsigned active_ = 0;  // helpers inside the current run
+  const std::function<void(size_t, unsigned)>* job_ = nullptr;
+  size_t count_ = 0;
+  std::atomic<size_t> next_{0};
+};
+
+}  // namespace platform
