@@ -715,9 +715,11 @@ void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toD
   const Bound across{inv.a, std::fabs(inv.a) < 1e-12 ? 0 : 1 / inv.a, std::fabs(inv.a) < 1e-12};
   const Bound down{inv.b, std::fabs(inv.b) < 1e-12 ? 0 : 1 / inv.b, std::fabs(inv.b) < 1e-12};
   const double cx = box.x + 0.5;
-  double u0 = inv.a * cx + inv.c * (box.y + 0.5) + inv.tx + 0.5, v0 = inv.b * cx + inv.d * (box.y + 0.5) + inv.ty + 0.5;
   constexpr int kRowsAhead = 2;
-  for (int y = box.y; y < box.y + box.h; ++y, u0 += inv.c, v0 += inv.d) {
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    // Worked out for each row, not summed row after row: a drawing split into bands of rows
+    // (drawn side by side) samples exactly where the whole drawing does.
+    const double u0 = inv.a * cx + inv.c * (y + 0.5) + inv.tx + 0.5, v0 = inv.b * cx + inv.d * (y + 0.5) + inv.ty + 0.5;
     uint8_t* row = dst.row(y) + 4 * static_cast<size_t>(box.x);
     double lo = 0, hi = box.w;
     auto narrow = [&](double start, const Bound& b, double limit) {

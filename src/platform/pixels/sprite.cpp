@@ -1,3 +1,9 @@
+// GCC 12 warns about the AVX-512 intrinsics' own placeholder operands once they are inlined; the
+// state must hold where their header is read, so it is set before any include.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 #include "platform/pixels/sprite.hpp"
 
 #include <algorithm>
@@ -409,7 +415,7 @@ void SpritePlacement::corners(double xs[4], double ys[4], int extraSteps) const 
   }
 }
 
-bool placeSprite(const double xs[4], const double ys[4], SpritePlacement& out) {
+bool placeSprite(const double xs[4], const double ys[4], SpritePlacement& out, int roundUpTo) {
   for (int i = 0; i < 4; ++i)
     if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]) || std::fabs(xs[i]) > 1e7 || std::fabs(ys[i]) > 1e7)
       return false;
@@ -426,12 +432,16 @@ bool placeSprite(const double xs[4], const double ys[4], SpritePlacement& out) {
   out.cx = static_cast<int>(std::lround((xs[0] + xs[2]) / 2));
   out.cy = static_cast<int>(std::lround((ys[0] + ys[2]) / 2));
   out.steps = spriteSteps(out.w, out.h);
+  if (out.w == out.h && out.w <= roundUpTo) {
+    out.step = 0;
+    return true;
+  }
   const long k = std::lround(std::atan2(e1y, e1x) / (2 * std::numbers::pi) * out.steps);
   out.step = static_cast<int>(((k % out.steps) + out.steps) % out.steps);
   return true;
 }
 
-TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int steps) {
+TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int steps, Workers* workers) {
   if (src.empty() || w <= 0 || h <= 0 || steps <= 0) return;
   const double phi = 2 * std::numbers::pi * step / steps;
   const double c = std::cos(phi), s = std::sin(phi);
@@ -449,26 +459,58 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
   const size_t area = static_cast<size_t>(box.w) * box.h;
   std::vector<uint32_t>& buffer = area <= kKept ? kept : own;
   if (buffer.size() < area) buffer.resize(area);
-  std::fill_n(buffer.begin(), area, 0u);
   const View pic{reinterpret_cast<uint8_t*>(buffer.data()), box.w, box.h, 4 * static_cast<size_t>(box.w)};
   map.tx -= box.x;
   map.ty -= box.y;
-  // Blended over transparency, the samples stay premultiplied, exactly as they would be blended.
-  transformInto(pic, src, map, pic.bounds(), Store::Over);
-  // Each row's runs, and the bounding box of what is visible, in one pass.
   std::vector<SpriteRow> rows(static_cast<size_t>(box.h));
+  // Rows [from, to) turned, and their runs and the bounding box of what is visible in them, in
+  // one pass.
+  struct Part {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool white = true, core = false;
+    long corePixels = 0;
+  };
+  auto make = [&](int from, int to, Part& part) {
+    part.x0 = box.w, part.y0 = box.h;
+    std::fill_n(buffer.begin() + static_cast<ptrdiff_t>(from) * box.w, static_cast<size_t>(to - from) * box.w, 0u);
+    // Blended over transparency, the samples stay premultiplied, exactly as they would be blended.
+    transformInto(pic, src, map, {0, from, box.w, to - from}, Store::Over);
+    for (int y = from; y < to; ++y) {
+      const RowScan scan = scanRow(buffer.data() + static_cast<size_t>(y) * box.w, box.w);
+      if (scan.to <= scan.from) continue;
+      SpriteRow& row = rows[static_cast<size_t>(y)];
+      row.from = static_cast<int16_t>(scan.from), row.to = static_cast<int16_t>(scan.to);
+      row.coreFrom = static_cast<int16_t>(scan.coreFrom), row.coreTo = static_cast<int16_t>(scan.coreTo);
+      part.white = part.white && scan.white;
+      part.core = part.core || scan.coreTo > scan.coreFrom;
+      part.corePixels += scan.coreTo - scan.coreFrom;
+      part.x0 = std::min(part.x0, scan.from), part.x1 = std::max(part.x1, scan.to);
+      part.y0 = std::min(part.y0, y), part.y1 = y + 1;
+    }
+  };
+  // A large one in parts of kPartRows rows, shared out among the workers.
+  constexpr long kSplitFrom = 128 * 128;
+  constexpr int kPartRows = 32;
+  const int parts = static_cast<long>(area) >= kSplitFrom ? (box.h + kPartRows - 1) / kPartRows : 1;
+  std::vector<Part> made(static_cast<size_t>(parts));
+  auto makePart = [&](size_t k, unsigned) {
+    const int from = static_cast<int>(k) * kPartRows;
+    make(parts == 1 ? 0 : from, parts == 1 ? box.h : std::min(box.h, from + kPartRows), made[k]);
+  };
+  if (workers && parts > 1) {
+    src.blockCounts();  // read by every part; made once, before they run
+    workers->run(static_cast<size_t>(parts), makePart);
+  } else {
+    for (size_t k = 0; k < made.size(); ++k) makePart(k, 0);
+  }
   int x0 = box.w, x1 = 0, y0 = box.h, y1 = 0;
   white_ = true;
-  for (int y = 0; y < box.h; ++y) {
-    const RowScan scan = scanRow(buffer.data() + static_cast<size_t>(y) * box.w, box.w);
-    if (scan.to <= scan.from) continue;
-    SpriteRow& row = rows[static_cast<size_t>(y)];
-    row.from = static_cast<int16_t>(scan.from), row.to = static_cast<int16_t>(scan.to);
-    row.coreFrom = static_cast<int16_t>(scan.coreFrom), row.coreTo = static_cast<int16_t>(scan.coreTo);
-    white_ = white_ && scan.white;
-    core_ = core_ || scan.coreTo > scan.coreFrom;
-    corePixels_ += scan.coreTo - scan.coreFrom;
-    x0 = std::min(x0, scan.from), x1 = std::max(x1, scan.to), y0 = std::min(y0, y), y1 = y + 1;
+  for (const Part& part : made) {
+    white_ = white_ && part.white;
+    core_ = core_ || part.core;
+    corePixels_ += part.corePixels;
+    if (part.y1 <= part.y0) continue;
+    x0 = std::min(x0, part.x0), x1 = std::max(x1, part.x1), y0 = std::min(y0, part.y0), y1 = std::max(y1, part.y1);
   }
   if (x1 <= x0 || y1 <= y0) {
     white_ = core_ = false;

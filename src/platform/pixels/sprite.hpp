@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/pixels/resample.hpp"
+#include "platform/pixels/workers.hpp"
 
 namespace platform::pixels {
 
@@ -35,8 +36,9 @@ int spriteSteps(int w, int h);
 
 // The placement of the quad with these corners (pixels; top-left, top-right, bottom-right,
 // bottom-left); false for one that is not an unmirrored rectangle (skewed, flipped, flat, not
-// finite) or is larger than kMaxSpriteSide.
-bool placeSprite(const double xs[4], const double ys[4], SpritePlacement& out);
+// finite) or is larger than kMaxSpriteSide. A square of at most `roundUpTo` pixels a side (of a
+// picture that looks the same at every angle) is placed upright, its angle not worked out.
+bool placeSprite(const double xs[4], const double ys[4], SpritePlacement& out, int roundUpTo = 0);
 
 // One row of a sprite: its visible pixels [from, to) and the longest run of opaque ones.
 struct SpriteRow {
@@ -76,8 +78,9 @@ class TurnedSprite {
  public:
   TurnedSprite() = default;
   // `src` (w0 x h0 pixels) shown w x h and turned by step / steps of a full turn about its
-  // centre, which lands on the origin.
-  TurnedSprite(const PaddedPremul& src, int w, int h, int step, int steps);
+  // centre, which lands on the origin. A large one is made in parts of rows, on `workers` side
+  // by side when given; the sprite is the same either way.
+  TurnedSprite(const PaddedPremul& src, int w, int h, int step, int steps, Workers* workers = nullptr);
 
   // `other` mirrored left to right about its centre: for a picture that equals its own mirror
   // image, the sprite of the opposite angle, made without resampling.

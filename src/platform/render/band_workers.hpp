@@ -12,21 +12,23 @@
 #include <thread>
 #include <vector>
 
+#include "platform/pixels/workers.hpp"
+
 namespace platform {
 
-class BandWorkers {
+class BandWorkers : public pixels::Workers {
  public:
   // `helpers` threads besides the one that calls run().
   explicit BandWorkers(unsigned helpers);
-  ~BandWorkers();
+  ~BandWorkers() override;
   BandWorkers(const BandWorkers&) = delete;
   BandWorkers& operator=(const BandWorkers&) = delete;
 
-  unsigned helpers() const { return static_cast<unsigned>(threads_.size()); }
+  unsigned helpers() const override { return static_cast<unsigned>(threads_.size()); }
   // Calls job(i, worker) once for each i below count, on this thread (worker 0) and the helpers
   // (workers 1 to helpers()), each taking the next i as it becomes free, and returns once every
   // call has returned. A helper that wakes after the work is all taken does nothing.
-  void run(size_t count, const std::function<void(size_t, unsigned)>& job);
+  void run(size_t count, const std::function<void(size_t, unsigned)>& job) override;
 
   // The helpers worth having on this machine: one fewer than its processors, at most `most`.
   static unsigned suggested(unsigned most = 3);

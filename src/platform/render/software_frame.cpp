@@ -88,9 +88,9 @@ bool coveredRun(int n, int size, int at, int c0, int c1, int& from, int& to) {
   return true;
 }
 
-bool placeSprite(const Point c[4], pixels::SpritePlacement& out) {
+bool placeSprite(const Point c[4], pixels::SpritePlacement& out, int roundUpTo) {
   const double xs[4] = {c[0].x, c[1].x, c[2].x, c[3].x}, ys[4] = {c[0].y, c[1].y, c[2].y, c[3].y};
-  return pixels::placeSprite(xs, ys, out);
+  return pixels::placeSprite(xs, ys, out, roundUpTo);
 }
 
 // Whether two rectangles share a pixel: a quick test before working out which.
@@ -181,7 +181,7 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
 }
 
 void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
-  const bool hidden = markHidden(area);
+  const bool hidden = anyHides();
   occluders_.clear();
   for (size_t i = 0; i < ops_.size(); ++i)
     if (!ops_[i].opaque.empty()) occluders_.push_back(i);
@@ -224,10 +224,7 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
     for (const pixels::Rect& a : bandArea_[b]) damaged += static_cast<long>(a.w) * a.h;
   }
   constexpr long kSharedFrom = 256 * 256;  // pixels: a smaller frame is drawn on one thread
-  if (helpers_ < 0) helpers_ = static_cast<int>(BandWorkers::suggested());
-  const bool shared = helpers_ > 0 && bandsToDraw_.size() > 1 && damaged >= kSharedFrom;
-  if (shared && (!workers_ || workers_->helpers() != static_cast<unsigned>(helpers_)))
-    workers_ = std::make_unique<BandWorkers>(static_cast<unsigned>(helpers_));
+  const bool shared = bandsToDraw_.size() > 1 && damaged >= kSharedFrom && workers();
   const size_t workers = shared ? workers_->helpers() + 1 : 1;
   if (pieces_.size() < workers) pieces_.resize(workers);
   if (!shared) {
@@ -260,6 +257,9 @@ void SoftwareFrame::drawBand(size_t b, size_t under, bool hidden, std::vector<pi
     }
   }
   const std::vector<std::uint32_t>& list = bandOps_[b];
+  // What later drawings hide: only the drawings drawn here can hide or be hidden (those copied
+  // from under_ come before them all), and a band's marks are only read in the band.
+  if (hidden) markHidden(bandArea_[b], list);
   for (size_t k = 0; k < list.size(); ++k) {
     const size_t i = list[k];
     const Op& op = ops_[i];
@@ -279,27 +279,38 @@ void SoftwareFrame::drawBand(size_t b, size_t under, bool hidden, std::vector<pi
   }
 }
 
+BandWorkers* SoftwareFrame::workers() {
+  if (helpers_ < 0) helpers_ = static_cast<int>(BandWorkers::suggested());
+  if (helpers_ == 0) return nullptr;
+  if (!workers_) workers_ = std::make_unique<BandWorkers>(static_cast<unsigned>(helpers_));
+  return workers_.get();
+}
+
 void SoftwareFrame::setHelperThreads(unsigned helpers) {
   helpers_ = static_cast<int>(helpers);
   workers_.reset();
 }
 
-bool SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area) {
+bool SoftwareFrame::anyHides() {
   // Depths are 16-bit and start from 1.
   if (ops_.size() >= 32767 || target_.empty()) return false;
   bool any = false;
   for (const Op& op : ops_) any = any || op.hides;
-  if (!any) return false;
+  if (any) depth_.resize(static_cast<size_t>(target_.width) * static_cast<size_t>(target_.height));
+  return any;
+}
+
+void SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area, const std::vector<std::uint32_t>& list) {
   const size_t pitch = static_cast<size_t>(target_.width);
-  depth_.resize(pitch * static_cast<size_t>(target_.height));
   for (const pixels::Rect& a : area)
     for (int y = a.y; y < a.y + a.h; ++y) std::fill_n(depth_.data() + pitch * y + a.x, a.w, std::uint16_t{0});
   // In queue order, so a later drawing's depth, always the larger, simply replaces an earlier one.
-  for (size_t i = 0; i < ops_.size(); ++i) {
+  for (size_t n = 0; n < list.size(); ++n) {
+    const size_t i = list[n];
     const Op& op = ops_[i];
     // Sprites' rows lie all over memory: those of a coming one are asked for ahead.
-    if (i + 3 < ops_.size() && ops_[i + 3].hides && ops_[i + 3].kind == Op::Kind::Sprite)
-      ops_[i + 3].sprite.prefetch(false);
+    if (n + 3 < list.size() && ops_[list[n + 3]].hides && ops_[list[n + 3]].kind == Op::Kind::Sprite)
+      ops_[list[n + 3]].sprite.prefetch(false);
     if (!op.hides) continue;
     for (const pixels::Rect& a : area) {
       if (!overlap(op.bounds, a)) continue;
@@ -326,7 +337,6 @@ bool SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area) {
       }
     }
   }
-  return true;
 }
 
 void SoftwareFrame::flush() {
@@ -862,11 +872,12 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
     pixels::SpritePlacement place;
     Point placed[4];
     const Point* corners = q.corners;
-    if (sprites && placeSprite(q.corners, place)) {
-      if (!batched) batch = spriteCache_.batch(tex, s), batched = true;
+    if (sprites && !batched) batch = spriteCache_.batch(tex, s), batched = true;
+    if (sprites && placeSprite(q.corners, place, batch.roundUpTo())) {
       const SpriteCache::Found found = batch.get(place, [&](int step, int steps) {
         if (!faded) faded = &prepared(tex, s, pixels::Edge::Fade);
-        return pixels::TurnedSprite(faded->pixels, place.w, place.h, step, steps);
+        return pixels::TurnedSprite(faded->pixels, place.w, place.h, step, steps,
+                                    static_cast<long>(place.w) * place.h >= kSharedSprite ? workers() : nullptr);
       });
       if (found.sprite) {
         queueSprite(tex, found, place.cx, place.cy, clip, store, m, covering);

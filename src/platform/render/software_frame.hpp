@@ -204,9 +204,12 @@ class SoftwareFrame {
   pixels::Rect opaqueMapped(const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map);
   // Sets op.hides and its quad where the draw of `s` mapped by `map` covers pixels opaquely.
   void hiddenBeneath(Op& op, const TexturePtr& tex, const PixelRect& s, const pixels::PixelMap& map);
-  // Marks in depth_, inside `area`, the pixels each hiding turned picture covers with its place
-  // in the queue (from 1); false when no drawing hides any.
-  bool markHidden(const std::vector<pixels::Rect>& area);
+  // Whether some drawing of the queue hides what lies beneath it (and depth_ is ready for
+  // markHidden).
+  bool anyHides();
+  // Marks in depth_, inside `area`, the pixels each hiding drawing of `list` (queue places, in
+  // order) covers with its place in the queue (from 1).
+  void markHidden(const std::vector<pixels::Rect>& area, const std::vector<std::uint32_t>& list);
 
   // `generation`: that of the cached picture `src` lies in; 0 when `src` is the texture's own
   // pixels from (sx, sy) on.
@@ -265,6 +268,10 @@ class SoftwareFrame {
   // Per worker (0: this thread), scratch for the pieces of a drawing left to draw.
   std::vector<std::vector<pixels::Rect>> pieces_;
   std::unique_ptr<BandWorkers> workers_;
+  // The helpers (made when first wanted), or nullptr when this frame draws on one thread.
+  BandWorkers* workers();
+  // Sprites of at least this many pixels are made by the helpers side by side.
+  static constexpr long kSharedSprite = 128 * 128;
   int helpers_ = -1;  // -1: BandWorkers::suggested()
   std::vector<std::uint32_t> bandsToDraw_;
   // Draws band b of `rows` rows, its copy from under_ first (when `under` drawings are in it).

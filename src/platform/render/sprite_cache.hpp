@@ -46,6 +46,8 @@ class SpriteCache {
     // same pixels).
     template <class Make>
     Found get(const pixels::SpritePlacement& place, Make&& make);
+    // The largest side at which the rectangle looks the same at every angle (0: it does not).
+    int roundUpTo() const { return roundUpTo_; }
 
    private:
     friend class SpriteCache;

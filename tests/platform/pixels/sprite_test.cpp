@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "platform/pixels/blend.hpp"
+#include "platform/render/band_workers.hpp"
 
 using namespace platform::pixels;
 
@@ -85,6 +86,12 @@ TEST(SpritePlacement, PlacesTurnedRectanglesWithinTheBoundAndRefusesOthers) {
     p.corners(qx, qy);
     for (int k = 0; k < 4; ++k)
       ASSERT_LE(std::hypot(qx[k] - xs[k], qy[k] - ys[k]), kSpriteCornerError) << w << " x " << h << " corner " << k;
+    // A picture that looks round up to 150 pixels is placed upright that far, and turned beyond.
+    SpritePlacement round;
+    ASSERT_TRUE(placeSprite(xs, ys, round, 150));
+    EXPECT_EQ(round.step, round.w == round.h && round.w <= 150 ? 0 : p.step) << w << " x " << h;
+    EXPECT_EQ(round.w, p.w);
+    EXPECT_EQ(round.cx, p.cx);
   }
   struct Refused {
     const char* what;
@@ -119,12 +126,16 @@ TEST(TurnedSprite, DrawsWhatTheExactResamplerDrawsAtItsPlacement) {
       {17, 12, 9, Store::Over, {255, 255, 255, 128}},
       {64, 64, 61, Store::Add, {230, 150, 50, 200}},
       {3, 3, 2, Store::Add, {}},
+      // Large enough to be made in parts of rows, here on three helper threads as well.
+      {260, 210, 123, Store::Over, {}},
   };
+  platform::BandWorkers workers(3);
   for (const Case& c : cases) {
+    const int n = c.w > 100 ? 400 : 100;
     SpritePlacement p;
-    p.w = c.w, p.h = c.h, p.cx = 50, p.cy = 47, p.steps = spriteSteps(c.w, c.h), p.step = c.step % p.steps;
+    p.w = c.w, p.h = c.h, p.cx = n / 2, p.cy = n / 2 - 3, p.steps = spriteSteps(c.w, c.h), p.step = c.step % p.steps;
     const TurnedSprite sprite(src, p.w, p.h, p.step, p.steps);
-    Bitmap got = background(100, 100), want = background(100, 100);
+    Bitmap got = background(n, n), want = background(n, n);
     sprite.draw(viewOf(got), p.cx, p.cy, got.bounds(), c.store, c.m);
     transformInto(viewOf(want), src, mapOfPlacement(p, pic.width(), pic.height()), want.bounds(), c.store, c.m);
     long off = 0;
@@ -132,12 +143,18 @@ TEST(TurnedSprite, DrawsWhatTheExactResamplerDrawsAtItsPlacement) {
     // fixed-point steps may differ by a level now and then.
     EXPECT_LE(worstDifference(got, want, &off), 2) << c.w << " x " << c.h;
     EXPECT_LT(off, 100) << c.w << " x " << c.h;
+    // Made side by side, it is the same sprite.
+    const TurnedSprite shared(src, p.w, p.h, p.step, p.steps, &workers);
+    Bitmap again = background(n, n);
+    shared.draw(viewOf(again), p.cx, p.cy, again.bounds(), c.store, c.m);
+    EXPECT_EQ(again, got) << c.w << " x " << c.h;
+    EXPECT_EQ(shared.corePixels(), sprite.corePixels());
     // A clip leaves everything outside it as it was.
-    const Bitmap bg = background(100, 100);
+    const Bitmap bg = background(n, n);
     Bitmap clipped = bg;
-    sprite.draw(viewOf(clipped), p.cx, p.cy, {0, 0, 50, 100}, c.store, c.m);
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x) ASSERT_EQ(channelDistanceOf(clipped, x, y, x < 50 ? got : bg), 0);
+    sprite.draw(viewOf(clipped), p.cx, p.cy, {0, 0, n / 2, n}, c.store, c.m);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) ASSERT_EQ(channelDistanceOf(clipped, x, y, x < n / 2 ? got : bg), 0);
   }
 }
 
