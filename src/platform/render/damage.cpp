@@ -97,23 +97,44 @@ bool exactUnion(Scratch& s, size_t maxRects, std::vector<pixels::Rect>& out) {
   return emit(s, maxRects, out);
 }
 
-// The union rounded out to a grid of `step` pixels from the bounds' corner.
-bool gridUnion(Scratch& s, const pixels::Rect& bounds, int step, size_t maxRects, std::vector<pixels::Rect>& out) {
+// The grid of `step` pixels from the bounds' corner: its lines in xs and ys.
+void gridLines(Scratch& s, const pixels::Rect& bounds, int step) {
   const size_t nx = (static_cast<size_t>(bounds.w) + step - 1) / step;
   const size_t ny = (static_cast<size_t>(bounds.h) + step - 1) / step;
   s.xs.resize(nx + 1);
   s.ys.resize(ny + 1);
   for (size_t i = 0; i <= nx; ++i) s.xs[i] = bounds.x + static_cast<int>(std::min(i * step, size_t(bounds.w)));
   for (size_t j = 0; j <= ny; ++j) s.ys[j] = bounds.y + static_cast<int>(std::min(j * step, size_t(bounds.h)));
+}
+
+// Marks the cells of that grid that the rectangles touch.
+void markGrid(Scratch& s, const pixels::Rect& bounds, int step) {
+  gridLines(s, bounds, step);
+  const size_t nx = s.xs.size() - 1, ny = s.ys.size() - 1;
   s.cells.assign(nx * ny, 0);
   for (const pixels::Rect& r : s.rects) {
     const size_t i0 = static_cast<size_t>(r.x - bounds.x) / step, i1 = (static_cast<size_t>(r.x + r.w - bounds.x) + step - 1) / step;
     const size_t j0 = static_cast<size_t>(r.y - bounds.y) / step, j1 = (static_cast<size_t>(r.y + r.h - bounds.y) + step - 1) / step;
     for (size_t j = j0; j < j1; ++j) std::memset(s.cells.data() + j * nx + i0, 1, i1 - i0);
   }
-  return emit(s, maxRects, out);
 }
 
+// The marked grid of `step` pixels made one of twice the step: a cell of it is touched where
+// one of the four it covers is, as marking it afresh would find.
+void coarsen(Scratch& s, const pixels::Rect& bounds, int step) {
+  const size_t nx = s.xs.size() - 1, ny = s.ys.size() - 1;
+  gridLines(s, bounds, 2 * step);
+  const size_t cx = s.xs.size() - 1, cy = s.ys.size() - 1;
+  std::vector<std::uint8_t>& fine = s.cells;
+  for (size_t j = 0; j < cy; ++j)
+    for (size_t i = 0; i < cx; ++i) {
+      std::uint8_t any = 0;
+      for (size_t y = 2 * j; y < std::min(ny, 2 * j + 2); ++y)
+        for (size_t x = 2 * i; x < std::min(nx, 2 * i + 2); ++x) any |= fine[y * nx + x];
+      fine[j * cx + i] = any;  // written behind what is still to be read
+    }
+  fine.resize(cx * cy);
+}
 }  // namespace
 
 void disjointUnion(const std::vector<pixels::Rect>& rects, const pixels::Rect& bounds, size_t maxRects,
@@ -132,10 +153,12 @@ void disjointUnion(const std::vector<pixels::Rect>& rects, const pixels::Rect& b
   // ones until the rectangles are few enough.
   int step = 2;
   while ((static_cast<size_t>(bounds.w) / step + 1) * (static_cast<size_t>(bounds.h) / step + 1) > kMaxGridCells) step *= 2;
+  markGrid(s, bounds, step);
   for (;; step *= 2) {
-    if (gridUnion(s, bounds, step, maxRects, out)) return;
+    if (emit(s, maxRects, out)) return;
     // One cell holds all of the bounds: a single rectangle, which always fits.
     if (step >= std::max(bounds.w, bounds.h)) break;
+    coarsen(s, bounds, step);
   }
   pixels::Rect all;
   for (const pixels::Rect& r : s.rects) all = all.united(r);

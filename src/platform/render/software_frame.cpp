@@ -577,10 +577,12 @@ void SoftwareFrame::queueCompose(const TexturePtr& keep, const pixels::ConstView
 void SoftwareFrame::queueSprite(const TexturePtr& keep, const SpriteCache::Found& found, int cx, int cy,
                                 const pixels::Rect& clip, pixels::Store store, pixels::Modulate m, bool covering) {
   if (found.view.empty()) return;
-  Op op;
+  const pixels::Rect bounds = found.view.bounds(cx, cy).intersected(clip).intersected(target_.bounds());
+  if (bounds.empty()) return;
+  // Made in place: a frame of sparks queues a thousand.
+  Op& op = ops_.emplace_back();
   op.kind = Op::Kind::Sprite;
-  op.bounds = found.view.bounds(cx, cy).intersected(clip).intersected(target_.bounds());
-  if (op.bounds.empty()) return;
+  op.bounds = bounds;
   op.sprite = found.view;
   op.x = cx;
   op.y = cy;
@@ -592,7 +594,6 @@ void SoftwareFrame::queueSprite(const TexturePtr& keep, const SpriteCache::Found
   // so only a large opaque core earns it: sparks, with a few opaque pixels each, are simply
   // drawn over one another.
   op.hides = covering && found.corePixels >= kMinCover;
-  ops_.push_back(std::move(op));
 }
 
 SoftwareFrame::Op* SoftwareFrame::queueTransform(const TexturePtr& keep, const Prepared& prep,
