@@ -1,6 +1,7 @@
 #include "platform/render/band_workers.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -29,41 +30,78 @@ void BandWorkers::work(unsigned worker) {
     (*job_)(i, worker);
 }
 
+namespace {
+
+// How long a thread keeps looking for what it waits for before it sleeps: a frame asks its
+// helpers several times in a row (large sprites, then the bands), and waking a sleeping thread
+// costs more than this.
+constexpr auto kSpin = std::chrono::microseconds(40);
+
+template <class Ready>
+bool spinUntil(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (int n = 0;; ++n) {
+    if (ready()) return true;
+    if ((n & 63) == 63 && std::chrono::steady_clock::now() > until) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
+
+}  // namespace
+
 void BandWorkers::run(size_t count, const std::function<void(size_t, unsigned)>& job) {
   if (count == 0) return;
   if (threads_.empty() || count == 1) {
     for (size_t i = 0; i < count; ++i) job(i, 0);
     return;
   }
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     job_ = &job;
     count_ = count;
     next_.store(0, std::memory_order_relaxed);
     open_ = true;
-    ++generation_;
+    generation_.store(generation_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    wake = sleeping_ > 0;
   }
-  wake_.notify_all();
+  // One sleeping helper is woken here and each one woken wakes the next: waking a thread costs
+  // the waker a while, which this thread spends drawing instead.
+  if (wake) wake_.notify_one();
   work(0);
-  std::unique_lock<std::mutex> lock(mutex_);
-  open_ = false;
-  done_.wait(lock, [this] { return active_ == 0; });
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = false;
+  }
+  if (!spinUntil([this] { return active_.load(std::memory_order_acquire) == 0; })) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return active_.load(std::memory_order_relaxed) == 0; });
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
   job_ = nullptr;
 }
 
 void BandWorkers::loop(unsigned worker) {
   std::uint64_t seen = 0;
-  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-    if (stop_) return;
-    seen = generation_;
+    // Awake for a moment after each run, then asleep until the next.
+    spinUntil([&] { return generation_.load(std::memory_order_acquire) != seen || stop_.load(std::memory_order_relaxed); });
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++sleeping_;
+    wake_.wait(lock, [&] { return stop_.load(std::memory_order_relaxed) || generation_.load(std::memory_order_relaxed) != seen; });
+    --sleeping_;
+    if (stop_.load(std::memory_order_relaxed)) return;
+    seen = generation_.load(std::memory_order_relaxed);
     if (!open_) continue;
-    ++active_;
+    active_.fetch_add(1, std::memory_order_relaxed);
+    const bool more = sleeping_ > 0;
     lock.unlock();
+    if (more) wake_.notify_one();
     work(worker);
     lock.lock();
-    if (--active_ == 0) done_.notify_one();
+    if (active_.fetch_sub(1, std::memory_order_acq_rel) == 1) done_.notify_one();
   }
 }
 

@@ -3,7 +3,8 @@
 // touch disjoint rows, so each pixel still sees its drawings in queue order whatever thread
 // draws it, and the frame is the same as one drawn band after band on one thread. The game
 // itself stays on one thread: a frame's drawing has ended, on every helper, before run()
-// returns. Between frames the helpers sleep, so a still screen costs nothing.
+// returns. Between frames the helpers sleep (after a moment awake, in case more work follows),
+// so a still screen costs nothing.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -40,10 +41,12 @@ class BandWorkers : public pixels::Workers {
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::vector<std::thread> threads_;
-  std::uint64_t generation_ = 0;
-  bool stop_ = false;
-  bool open_ = false;    // whether helpers may still join the current run
-  unsigned active_ = 0;  // helpers inside the current run
+  // Changed under mutex_; read without it by threads looking for work before they sleep.
+  std::atomic<std::uint64_t> generation_{0};
+  std::atomic<bool> stop_{false};
+  bool open_ = false;              // whether helpers may still join the current run
+  std::atomic<unsigned> active_{0};  // helpers inside the current run
+  unsigned sleeping_ = 0;          // helpers asleep (or about to be) on wake_
   const std::function<void(size_t, unsigned)>* job_ = nullptr;
   size_t count_ = 0;
   std::atomic<size_t> next_{0};
