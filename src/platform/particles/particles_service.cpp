@@ -47,7 +47,7 @@ class ParticleLayer : public DisplayObject {
 
   void addParticle(Batch& batch, const Affine& t, float parentAlpha, const ParticleView& p) {
     // A sheet particle shows its frame of the sheet's texture; any other its whole image.
-    TexturePtr tex = p.sheet ? p.sheet->texture() : imageTexture(p.image);
+    const TexturePtr& tex = p.sheet ? p.sheet->texture() : imageTexture(p.image);
     if (!tex) return;
     PixelRect src = p.sheet ? p.sheet->texturePixels(p.frame) : PixelRect{0, 0, tex->width, tex->height};
     if (src.empty()) return;
