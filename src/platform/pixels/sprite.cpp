@@ -400,7 +400,8 @@ RowScan scanRow(const uint32_t* r, int n) {
 int spriteSteps(int w, int h) {
   // Half a step of angle moves a corner, at r from the centre, by r * pi / steps: one pixel at
   // most when steps >= pi * r.
-  const double r = 0.5 * std::hypot(static_cast<double>(w), static_cast<double>(h));
+  // Whole sides: the sum of squares is exact, and its square root rounded as hypot's would be.
+  const double r = 0.5 * std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h);
   return std::max(4, 4 * static_cast<int>(std::ceil(std::numbers::pi * r / 4)));
 }
 
