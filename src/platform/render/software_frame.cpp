@@ -547,7 +547,9 @@ void SoftwareFrame::end() {
   std::erase_if(slots_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(prepared_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(sprites_, [&](const auto& e) { return e.second.frame != frame_; });
-  std::erase_if(cores_, [&](const auto& e) { return e.second.frame != frame_; });
+  // A texture's opaque core costs a look at all its pixels: kept while the texture lives, also
+  // through frames that draw it from sprites alone (a show's figures), for a few seconds.
+  std::erase_if(cores_, [&](const auto& e) { return e.second.owner.expired() || frame_ - e.second.frame > 300; });
   occurrences_.clear();
   spriteCache_.endFrame();
 }
