@@ -225,8 +225,8 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
   }
   constexpr long kSharedFrom = 256 * 256;  // pixels: a smaller frame is drawn on one thread
   const bool shared = bandsToDraw_.size() > 1 && damaged >= kSharedFrom && workers();
-  const size_t workers = shared ? workers_->helpers() + 1 : 1;
-  if (pieces_.size() < workers) pieces_.resize(workers);
+  const size_t threads = shared ? workers_->helpers() + 1 : 1;
+  if (pieces_.size() < threads) pieces_.resize(threads);
   if (!shared) {
     for (std::uint32_t b : bandsToDraw_) drawBand(b, under, hidden, pieces_[0]);
     return;
