@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/display/decode_pool.hpp"
@@ -12,6 +13,11 @@
 #include "platform/pixels/image_header.hpp"
 
 namespace platform {
+
+Texture::Id::Id() {
+  static std::atomic<std::uint64_t> next{0};
+  value = next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 PixelRect PixelRect::united(const PixelRect& o) const {
   if (empty()) return o;

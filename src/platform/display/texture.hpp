@@ -70,8 +70,22 @@ struct Texture {
   // Whether every pixel has opacity 255 (a JPEG, an opaque PNG): such a texture is drawn
   // without blending. Looked at once per version.
   bool opaque() const;
+  // A number no other texture of this process has: a renderer tells by it whether a drawing
+  // shows the texture an earlier one showed, without holding on to that texture (a texture made
+  // later may lie where a released one lay).
+  std::uint64_t id() const { return id_.value; }
 
  private:
+  struct Id {
+    std::uint64_t value;
+    Id();
+    Id(Id&&) noexcept : Id() {}
+    Id& operator=(Id&&) noexcept {
+      value = Id().value;
+      return *this;
+    }
+  };
+  Id id_;
   friend class Display;
   void settle() const;
   mutable std::shared_ptr<DecodeJob> pending_;

@@ -137,6 +137,7 @@ void SoftwareFrame::begin(const pixels::View& target, pixels::Rgba background, b
                                                                  static_cast<size_t>(std::max(0, target.height))));
   occurrences_.clear();
   ops_.clear();
+  held_.clear();
   Op fill;
   fill.kind = Op::Kind::Fill;
   fill.bounds = target.bounds();
@@ -349,12 +350,13 @@ void SoftwareFrame::flushForeign() {
   damage_.assign(1, target_.bounds());
   runQueued(damage_);
   ops_.clear();
+  held_.clear();
 }
 
 bool SoftwareFrame::same(const Op& t, const Op& op) {
   if (t.kind != op.kind || !(t.bounds == op.bounds) || t.blend != op.blend || t.store != op.store || !(t.m == op.m))
     return false;
-  const bool sameOwner = !t.owner.owner_before(op.keep) && !op.keep.owner_before(t.owner);
+  const bool sameOwner = t.texId == op.texId;
   switch (op.kind) {
     case Op::Kind::Fill: return t.fill == op.fill;
     case Op::Kind::Polygon: return t.fill == op.fill && t.xs == op.xs && t.ys == op.ys;
@@ -377,7 +379,7 @@ bool SoftwareFrame::same(const Op& t, const Op& op) {
 
 bool SoftwareFrame::sameButChanged(const Op& t, const Op& op) {
   if (t.kind != op.kind || !(t.bounds == op.bounds) || t.blend != op.blend || t.store != op.store || !(t.m == op.m) ||
-      !op.keep || t.owner.owner_before(op.keep) || op.keep.owner_before(t.owner) || t.sx != op.sx || t.sy != op.sy)
+      !op.tex || t.texId != op.texId || t.sx != op.sx || t.sy != op.sy)
     return false;
   if (op.kind == Op::Kind::Compose) {
     if (!t.direct || !op.direct || t.x != op.x || t.y != op.y || t.src.width != op.src.width ||
@@ -392,7 +394,7 @@ bool SoftwareFrame::sameButChanged(const Op& t, const Op& op) {
     return false;
   }
   changes_.clear();
-  if (!op.keep->changesSince(t.version, changes_)) return false;
+  if (!op.tex->changesSince(t.version, changes_)) return false;
   for (const PixelRect& c : changes_) {
     const int u = c.x - op.sx, v = c.y - op.sy;
     if (op.kind == Op::Kind::Compose) {
@@ -536,14 +538,11 @@ void SoftwareFrame::end() {
     updateUnder(findDamage());
     runQueued(damage_);
     // Kept for the next frame to compare with, without holding on to their textures.
-    for (Op& op : ops_) {
-      op.owner = op.keep;
-      op.keep.reset();
-    }
     last_.swap(ops_);
     lastValid_ = true;
   }
   ops_.clear();
+  held_.clear();
   std::erase_if(slots_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(prepared_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(sprites_, [&](const auto& e) { return e.second.frame != frame_; });
@@ -567,7 +566,7 @@ void SoftwareFrame::queueCompose(const TexturePtr& keep, const pixels::ConstView
   op.y = y;
   op.blend = blend;
   op.m = m;
-  op.keep = keep;
+  hold(op, keep);
   op.direct = generation == 0;
   op.content = op.direct && keep ? keep->version : generation;
   op.version = op.direct && keep ? keep->version : 0;
@@ -590,7 +589,7 @@ void SoftwareFrame::queueSprite(const TexturePtr& keep, const SpriteCache::Found
   op.y = cy;
   op.store = store;
   op.m = m;
-  op.keep = keep;
+  hold(op, keep);
   op.content = found.generation;
   // Hiding is paid for by every drawing of the frame (a depth a pixel to clear, mark and test),
   // so only a large opaque core earns it: sparks, with a few opaque pixels each, are simply
@@ -615,7 +614,7 @@ SoftwareFrame::Op* SoftwareFrame::queueTransform(const TexturePtr& keep, const P
   op.map = map;
   op.store = store;
   op.m = m;
-  op.keep = keep;
+  hold(op, keep);
   ops_.push_back(std::move(op));
   return &ops_.back();
 }

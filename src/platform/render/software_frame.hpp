@@ -161,7 +161,10 @@ class SoftwareFrame {
     pixels::Rgba fill;                // Fill and Polygon
     std::vector<double> xs, ys;       // Polygon
     std::vector<QuadFill> quads;      // Quads
-    TexturePtr keep;  // the texture whose pixels it reads, held until it has run
+    // The texture whose pixels it reads (held in held_ until it has run) and its id, which is
+    // what a later frame compares.
+    const Texture* tex = nullptr;
+    std::uint64_t texId = 0;
     // What it reads, to tell it from another frame's drawing: the texture's version, or the
     // generation of the picture made from it here; `sx`, `sy` where `src` starts in the
     // texture when it reads the texture's own pixels (direct).
@@ -169,14 +172,13 @@ class SoftwareFrame {
     bool direct = false;
     int sx = 0, sy = 0;
     std::uint64_t version = 0;  // of the texture whose pixels it shows (direct or prepared)
-    std::weak_ptr<Texture> owner;  // `keep` once the op has run and is kept for comparison
     // A turned picture drawn opaque: every pixel whose centre lies inside this quad (frame
     // pixels) gets an opaque pixel from it, so what is drawn there before it need not be. A
     // sprite hides the pixels its opaque runs cover.
     bool hides = false;
     double hx[4] = {}, hy[4] = {};
   };
-  // Whether `last` (an op of the last frame, its texture let go into `owner`) draws what `op`
+  // Whether `last` (an op of the last frame, its texture let go) draws what `op`
   // draws, pixel for pixel.
   static bool same(const Op& last, const Op& op);
   // Whether `op` draws what `last` drew from the same pixels in the same place, brought up to
@@ -231,6 +233,14 @@ class SoftwareFrame {
   pixels::View target_;
   std::uint64_t frame_ = 0;
   std::vector<Op> ops_;
+  // The textures the queued drawings read, each held once for a run of drawings of it (a
+  // thousand sparks share one), until they have run.
+  std::vector<TexturePtr> held_;
+  void hold(Op& op, const TexturePtr& tex) {
+    op.tex = tex.get();
+    op.texId = tex ? tex->id() : 0;
+    if (tex && (held_.empty() || held_.back() != tex)) held_.push_back(tex);
+  }
   std::vector<Op> last_;                 // the last ended frame's drawings
   bool lastValid_ = false;               // whether last_ is what the target shows
   bool retained_ = false, foreign_ = false;
