@@ -82,6 +82,26 @@ std::vector<TextureQuad> sparks(int n, std::uint32_t seed) {
   return out;
 }
 
+// An opaque floor of gently changing colour.
+TexturePtr opaqueFloor() {
+  auto t = std::make_shared<Texture>(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      std::uint8_t* p = t->pixel(x, y);
+      p[0] = static_cast<std::uint8_t>(x * 4), p[1] = static_cast<std::uint8_t>(y * 4), p[2] = 90, p[3] = 255;
+    }
+  return t;
+}
+
+// One unturned picture drawn exactly at (x, y), w x h.
+std::shared_ptr<QuadBatch> upright(TexturePtr tex, float x, float y, float w, float h) {
+  auto b = std::make_shared<QuadBatch>();
+  b->tex = std::move(tex);
+  b->quality = QuadQuality::Exact;
+  b->quads = {{{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, {1, 1, 1, 1}}};
+  return b;
+}
+
 // A frame from a renderer of its own, drawn twice: a large placement becomes a sprite when it is
 // drawn again.
 TexturePtr secondFrame(Display& d) {
@@ -316,26 +336,14 @@ TEST_F(SpriteFrames, SparksMovingOverStillPicturesShowWhatAFreshFrameShows) {
   // pictures have stood still for a few frames the frame copies them from a picture of their
   // own where the sparks were and are; each frame must still be what a fresh one draws, also
   // after the picture changes and after it moves.
-  auto upright = [](TexturePtr tex, float x, float y, float w, float h) {
-    auto b = std::make_shared<QuadBatch>();
-    b->tex = std::move(tex);
-    b->quality = QuadQuality::Exact;
-    b->quads = {{{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, {1, 1, 1, 1}}};
-    return b;
-  };
-  auto floorTex = std::make_shared<Texture>(64, 64), card = std::make_shared<Texture>(50, 70);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      std::uint8_t* p = floorTex->pixel(x, y);
-      p[0] = static_cast<std::uint8_t>(x * 4), p[1] = static_cast<std::uint8_t>(y * 4), p[2] = 90, p[3] = 255;
-    }
+  auto card = std::make_shared<Texture>(50, 70);
   for (int y = 0; y < 70; ++y)
     for (int x = 0; x < 50; ++x) {
       std::uint8_t* p = card->pixel(x, y);
       p[0] = 250, p[1] = static_cast<std::uint8_t>(y * 3), p[2] = static_cast<std::uint8_t>(x * 5);
       p[3] = static_cast<std::uint8_t>(120 + x);
     }
-  auto floor = upright(floorTex, 0, 0, 750, 1334);
+  auto floor = upright(opaqueFloor(), 0, 0, 750, 1334);
   auto picture = upright(card, 100, 200, 500, 700);
   auto batch = std::make_shared<QuadBatch>();
   batch->tex = spark(64, true);
@@ -403,16 +411,7 @@ TEST_F(SpriteFrames, BandsDrawnByHelperThreadsGiveTheFrameDrawnOnOneThread) {
   // figures turning a little every frame (resampled straight into the frame, hiding what lies
   // beneath their opaque middles) and sparks moving over them: drawn band by band by helper
   // threads, every frame is the one a renderer drawing on its one thread draws.
-  auto floorTex = std::make_shared<Texture>(64, 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      std::uint8_t* p = floorTex->pixel(x, y);
-      p[0] = static_cast<std::uint8_t>(x * 4), p[1] = static_cast<std::uint8_t>(y * 4), p[2] = 90, p[3] = 255;
-    }
-  auto floor = std::make_shared<QuadBatch>();
-  floor->tex = floorTex;
-  floor->quality = QuadQuality::Exact;
-  floor->quads = {{{{0, 0}, {750, 0}, {750, 1334}, {0, 1334}}, {1, 1, 1, 1}}};
+  auto floor = upright(opaqueFloor(), 0, 0, 750, 1334);
   auto figures = std::make_shared<QuadBatch>(), batch = std::make_shared<QuadBatch>();
   figures->tex = spark(64, true);
   batch->tex = spark(64, true);

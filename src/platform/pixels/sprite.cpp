@@ -490,9 +490,8 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
     }
   };
   // A large one in parts of kPartRows rows, shared out among the workers.
-  constexpr long kSplitFrom = 128 * 128;
   constexpr int kPartRows = 32;
-  const int parts = static_cast<long>(area) >= kSplitFrom ? (box.h + kPartRows - 1) / kPartRows : 1;
+  const int parts = static_cast<long>(area) >= kMadeInParts ? (box.h + kPartRows - 1) / kPartRows : 1;
   std::vector<Part> made(static_cast<size_t>(parts));
   auto makePart = [&](size_t k, unsigned) {
     const int from = static_cast<int>(k) * kPartRows;

@@ -81,6 +81,8 @@ class TurnedSprite {
   // centre, which lands on the origin. A large one is made in parts of rows, on `workers` side
   // by side when given; the sprite is the same either way.
   TurnedSprite(const PaddedPremul& src, int w, int h, int step, int steps, Workers* workers = nullptr);
+  // Sprites turned into a box of at least this many pixels are made in parts.
+  static constexpr long kMadeInParts = 128 * 128;
 
   // `other` mirrored left to right about its centre: for a picture that equals its own mirror
   // image, the sprite of the opposite angle, made without resampling.

@@ -136,8 +136,7 @@ void SoftwareFrame::begin(const pixels::View& target, pixels::Rgba background, b
   spriteCache_.setLimit(std::max(SpriteCache::kDefaultLimit, 16 * static_cast<size_t>(target.width) *
                                                                  static_cast<size_t>(std::max(0, target.height))));
   occurrences_.clear();
-  ops_.clear();
-  held_.clear();
+  clearQueue();
   Op fill;
   fill.kind = Op::Kind::Fill;
   fill.bounds = target.bounds();
@@ -349,8 +348,7 @@ void SoftwareFrame::flushForeign() {
   underOps_ = 0;
   damage_.assign(1, target_.bounds());
   runQueued(damage_);
-  ops_.clear();
-  held_.clear();
+  clearQueue();
 }
 
 bool SoftwareFrame::same(const Op& t, const Op& op) {
@@ -541,8 +539,7 @@ void SoftwareFrame::end() {
     last_.swap(ops_);
     lastValid_ = true;
   }
-  ops_.clear();
-  held_.clear();
+  clearQueue();
   std::erase_if(slots_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(prepared_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(sprites_, [&](const auto& e) { return e.second.frame != frame_; });
@@ -878,8 +875,9 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
     if (sprites && placeSprite(q.corners, place, batch.roundUpTo())) {
       const SpriteCache::Found found = batch.get(place, [&](int step, int steps) {
         if (!faded) faded = &prepared(tex, s, pixels::Edge::Fade);
-        return pixels::TurnedSprite(faded->pixels, place.w, place.h, step, steps,
-                                    static_cast<long>(place.w) * place.h >= kSharedSprite ? workers() : nullptr);
+        // The helpers are only made for a sprite large enough to be made in parts.
+        const bool parts = static_cast<long>(place.w) * place.h >= pixels::TurnedSprite::kMadeInParts;
+        return pixels::TurnedSprite(faded->pixels, place.w, place.h, step, steps, parts ? workers() : nullptr);
       });
       if (found.sprite) {
         queueSprite(tex, found, place.cx, place.cy, clip, store, m, covering);

@@ -241,6 +241,11 @@ class SoftwareFrame {
     op.texId = tex ? tex->id() : 0;
     if (tex && (held_.empty() || held_.back() != tex)) held_.push_back(tex);
   }
+  // Empties the queue, letting go of the textures it held.
+  void clearQueue() {
+    ops_.clear();
+    held_.clear();
+  }
   std::vector<Op> last_;                 // the last ended frame's drawings
   bool lastValid_ = false;               // whether last_ is what the target shows
   bool retained_ = false, foreign_ = false;
@@ -280,8 +285,6 @@ class SoftwareFrame {
   std::unique_ptr<BandWorkers> workers_;
   // The helpers (made when first wanted), or nullptr when this frame draws on one thread.
   BandWorkers* workers();
-  // Sprites of at least this many pixels are made by the helpers side by side.
-  static constexpr long kSharedSprite = 128 * 128;
   int helpers_ = -1;  // -1: BandWorkers::suggested()
   std::vector<std::uint32_t> bandsToDraw_;
   // Draws band b of `rows` rows, its copy from under_ first (when `under` drawings are in it).
