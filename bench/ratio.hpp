@@ -1,35 +1,33 @@
 #pragma once
 // Runs a subject and its baseline alternately inside one benchmark and reports the ratio of
-// their median times as the counter "ratio" (subject / baseline). Times are the CPU time of the
-// running thread, so a machine shared with other work (which takes the processor away at any
-// moment) lengthens neither side, and the cache it shares affects both alike. The time of an
-// iteration is that of the pair, so a fast subject over a slow baseline still ends after the
-// minimum time, not after thousands of slow baselines.
+// their median times as the counter "ratio" (subject / baseline). Times are wall-clock times:
+// a software frame shares its drawing with helper threads, and the time this thread spends
+// waiting for them is part of the frame. The medians keep out the moments a machine shared with
+// other work takes the processor away, and the cache it shares affects both sides alike. The
+// time of an iteration is that of the pair, so a fast subject over a slow baseline still ends
+// after the minimum time, not after thousands of slow baselines.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <vector>
 
 namespace bench {
 
-// Seconds of CPU time the calling thread has used.
-inline double threadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+inline double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 inline void measureRatio(benchmark::State& state, const std::function<void()>& subject,
                          const std::function<void()>& baseline) {
   std::vector<double> s, b;
   for (auto _ : state) {
-    const double t0 = threadSeconds();
+    const double t0 = wallSeconds();
     subject();
-    const double t1 = threadSeconds();
+    const double t1 = wallSeconds();
     baseline();
-    const double t2 = threadSeconds();
+    const double t2 = wallSeconds();
     s.push_back(t1 - t0);
     b.push_back(t2 - t1);
     state.SetIterationTime(s.back() + b.back());

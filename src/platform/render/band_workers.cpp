@@ -36,10 +36,13 @@ namespace {
 // helpers several times in a row (large sprites, then the bands), and waking a sleeping thread
 // costs more than this.
 constexpr auto kSpin = std::chrono::microseconds(40);
+// How long a helper roused for a frame stays awake without work, and how long a run waits awake
+// for the helpers still in it: about as long as a frame's work.
+constexpr auto kRoused = std::chrono::microseconds(2000);
 
 template <class Ready>
-bool spinUntil(Ready ready) {
-  const auto until = std::chrono::steady_clock::now() + kSpin;
+bool spinUntil(Ready ready, std::chrono::microseconds patience = kSpin) {
+  const auto until = std::chrono::steady_clock::now() + patience;
   for (int n = 0;; ++n) {
     if (ready()) return true;
     if ((n & 63) == 63 && std::chrono::steady_clock::now() > until) return false;
@@ -75,7 +78,9 @@ void BandWorkers::run(size_t count, const std::function<void(size_t, unsigned)>&
     std::lock_guard<std::mutex> lock(mutex_);
     open_ = false;
   }
-  if (!spinUntil([this] { return active_.load(std::memory_order_acquire) == 0; })) {
+  // The helpers still in the run are drawing their last band: this thread waits awake, as
+  // falling asleep and being woken would take longer than the band.
+  if (!spinUntil([this] { return active_.load(std::memory_order_acquire) == 0; }, kRoused)) {
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return active_.load(std::memory_order_relaxed) == 0; });
   }
@@ -83,20 +88,52 @@ void BandWorkers::run(size_t count, const std::function<void(size_t, unsigned)>&
   job_ = nullptr;
 }
 
+void BandWorkers::rouse() {
+  if (threads_.empty()) return;
+  awake_.store(true, std::memory_order_release);
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rouse_.store(rouse_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    wake = sleeping_ > 0;
+  }
+  if (wake) wake_.notify_one();
+}
+
+void BandWorkers::rest() { awake_.store(false, std::memory_order_release); }
+
 void BandWorkers::loop(unsigned worker) {
-  std::uint64_t seen = 0;
+  std::uint64_t seen = 0, roused = 0;
   for (;;) {
-    // Awake for a moment after each run, then asleep until the next.
-    spinUntil([&] { return generation_.load(std::memory_order_acquire) != seen || stop_.load(std::memory_order_relaxed); });
+    // Awake for a moment after each run, or through the frame the helpers were roused for; then
+    // asleep until the next run or frame.
+    const bool frame = awake_.load(std::memory_order_acquire);
+    spinUntil(
+        [&] {
+          return generation_.load(std::memory_order_acquire) != seen || stop_.load(std::memory_order_relaxed) ||
+                 (frame && !awake_.load(std::memory_order_relaxed));
+        },
+        frame ? kRoused : kSpin);
     std::unique_lock<std::mutex> lock(mutex_);
     ++sleeping_;
-    wake_.wait(lock, [&] { return stop_.load(std::memory_order_relaxed) || generation_.load(std::memory_order_relaxed) != seen; });
+    wake_.wait(lock, [&] {
+      return stop_.load(std::memory_order_relaxed) || generation_.load(std::memory_order_relaxed) != seen ||
+             rouse_.load(std::memory_order_relaxed) != roused;
+    });
     --sleeping_;
     if (stop_.load(std::memory_order_relaxed)) return;
+    roused = rouse_.load(std::memory_order_relaxed);
+    // Each helper woken wakes the next.
+    const bool more = sleeping_ > 0;
+    if (generation_.load(std::memory_order_relaxed) == seen) {
+      // Roused for a frame: its runs come soon, and are waited for awake.
+      lock.unlock();
+      if (more) wake_.notify_one();
+      continue;
+    }
     seen = generation_.load(std::memory_order_relaxed);
     if (!open_) continue;
     active_.fetch_add(1, std::memory_order_relaxed);
-    const bool more = sleeping_ > 0;
     lock.unlock();
     if (more) wake_.notify_one();
     work(worker);

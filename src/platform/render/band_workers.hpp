@@ -4,7 +4,8 @@
 // draws it, and the frame is the same as one drawn band after band on one thread. The game
 // itself stays on one thread: a frame's drawing has ended, on every helper, before run()
 // returns. Between frames the helpers sleep (after a moment awake, in case more work follows),
-// so a still screen costs nothing.
+// so a still screen costs nothing; a frame that will need them rouses them as it begins, and
+// they wait for its runs awake.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -31,6 +32,12 @@ class BandWorkers : public pixels::Workers {
   // call has returned. A helper that wakes after the work is all taken does nothing.
   void run(size_t count, const std::function<void(size_t, unsigned)>& job) override;
 
+  // Wakes the helpers as a frame that will need them begins, as waking a sleeping thread takes
+  // longer than a run can wait: they then wait for its runs awake, until rest() (or a couple of
+  // milliseconds without work).
+  void rouse();
+  void rest();
+
   // The helpers worth having on this machine: one fewer than its processors, at most `most`.
   static unsigned suggested(unsigned most = 3);
 
@@ -43,6 +50,8 @@ class BandWorkers : public pixels::Workers {
   std::vector<std::thread> threads_;
   // Changed under mutex_; read without it by threads looking for work before they sleep.
   std::atomic<std::uint64_t> generation_{0};
+  std::atomic<std::uint64_t> rouse_{0};
+  std::atomic<bool> awake_{false};  // between rouse() and rest()
   std::atomic<bool> stop_{false};
   bool open_ = false;              // whether helpers may still join the current run
   std::atomic<unsigned> active_{0};  // helpers inside the current run

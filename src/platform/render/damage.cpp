@@ -1,6 +1,7 @@
 #include "platform/render/damage.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform {
@@ -107,14 +108,17 @@ void gridLines(Scratch& s, const pixels::Rect& bounds, int step) {
   for (size_t j = 0; j <= ny; ++j) s.ys[j] = bounds.y + static_cast<int>(std::min(j * step, size_t(bounds.h)));
 }
 
-// Marks the cells of that grid that the rectangles touch.
+// Marks the cells of that grid (`step` a power of two) that the rectangles touch.
 void markGrid(Scratch& s, const pixels::Rect& bounds, int step) {
   gridLines(s, bounds, step);
   const size_t nx = s.xs.size() - 1, ny = s.ys.size() - 1;
   s.cells.assign(nx * ny, 0);
+  // Shifts, not divisions: a frame of sparks marks a couple of thousand rectangles.
+  const int shift = std::countr_zero(static_cast<unsigned>(step));
+  const size_t up = static_cast<size_t>(step) - 1;
   for (const pixels::Rect& r : s.rects) {
-    const size_t i0 = static_cast<size_t>(r.x - bounds.x) / step, i1 = (static_cast<size_t>(r.x + r.w - bounds.x) + step - 1) / step;
-    const size_t j0 = static_cast<size_t>(r.y - bounds.y) / step, j1 = (static_cast<size_t>(r.y + r.h - bounds.y) + step - 1) / step;
+    const size_t i0 = static_cast<size_t>(r.x - bounds.x) >> shift, i1 = (static_cast<size_t>(r.x + r.w - bounds.x) + up) >> shift;
+    const size_t j0 = static_cast<size_t>(r.y - bounds.y) >> shift, j1 = (static_cast<size_t>(r.y + r.h - bounds.y) + up) >> shift;
     for (size_t j = j0; j < j1; ++j) std::memset(s.cells.data() + j * nx + i0, 1, i1 - i0);
   }
 }

@@ -131,6 +131,11 @@ void SoftwareFrame::begin(const pixels::View& target, pixels::Rgba background, b
   foreign_ = false;
   target_ = target;
   ++frame_;
+  // A frame that follows one drawn with helpers likely needs them too: they are woken now, while
+  // this thread walks the tree, so that they are awake when its bands are drawn.
+  roused_ = helped_ && workers_;
+  if (roused_) workers_->rouse();
+  helped_ = false;
   spriteCache_.beginFrame(frame_);
   // Sprites grow with the pixels a content unit takes, so their room grows with the frame's.
   spriteCache_.setLimit(std::max(SpriteCache::kDefaultLimit, 16 * static_cast<size_t>(target.width) *
@@ -141,7 +146,7 @@ void SoftwareFrame::begin(const pixels::View& target, pixels::Rgba background, b
   fill.kind = Op::Kind::Fill;
   fill.bounds = target.bounds();
   fill.fill = background;
-  ops_.push_back(fill);
+  ops_.push_back(std::move(fill));
 }
 
 void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, size_t index) {
@@ -171,10 +176,11 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
       return;
     }
     case Op::Kind::Polygon:
-      pixels::fillConvex(target_, op.xs.data(), op.ys.data(), static_cast<int>(op.xs.size()), op.fill, clip, op.blend);
+      pixels::fillConvex(target_, op.outline->xs.data(), op.outline->ys.data(), static_cast<int>(op.outline->xs.size()),
+                         op.fill, clip, op.blend);
       return;
     case Op::Kind::Quads:
-      for (const QuadFill& q : op.quads)
+      for (const QuadFill& q : op.outline->quads)
         if (!q.bounds.intersected(clip).empty()) pixels::fillConvex(target_, q.xs, q.ys, 4, q.fill, clip, op.blend);
       return;
   }
@@ -189,8 +195,15 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
   // The frame is drawn band by band, each band's drawings in queue order: a pixel still sees
   // every drawing in order, but what a band's drawings read and write (a thousand sparks blended
   // into the same rows) stays in the processor's cache instead of coming from memory each time.
-  constexpr size_t kBandBytes = 256 * 1024;
-  const int rows = std::clamp(static_cast<int>(kBandBytes / (4 * static_cast<size_t>(target_.width))), 8, 1024);
+  // A large frame's bands are drawn side by side by helper threads, in smaller bands so that
+  // the work (a thousand sparks around one place) is shared out evenly.
+  constexpr size_t kBandBytes = 256 * 1024, kSharedBandBytes = 64 * 1024;
+  long damaged = 0;
+  for (const pixels::Rect& a : area) damaged += static_cast<long>(a.w) * a.h;
+  constexpr long kSharedFrom = 256 * 256;  // pixels: a smaller frame is drawn on one thread
+  const bool sharable = damaged >= kSharedFrom && workers();
+  const size_t bandBytes = sharable ? kSharedBandBytes : kBandBytes;
+  const int rows = std::clamp(static_cast<int>(bandBytes / (4 * static_cast<size_t>(target_.width))), 8, 1024);
   const size_t bands = static_cast<size_t>((target_.height + rows - 1) / rows);
   if (bandOps_.size() < bands) bandOps_.resize(bands), bandArea_.resize(bands);
   for (size_t b = 0; b < bands; ++b) bandOps_[b].clear(), bandArea_[b].clear();
@@ -217,14 +230,9 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
   // Bands touch disjoint rows: a large frame's are drawn side by side by helper threads. The
   // pictures' tables of clear and opaque blocks are made first, as drawing reads them.
   bandsToDraw_.clear();
-  long damaged = 0;
-  for (size_t b = 0; b < bands; ++b) {
-    if (bandArea_[b].empty()) continue;
-    bandsToDraw_.push_back(static_cast<std::uint32_t>(b));
-    for (const pixels::Rect& a : bandArea_[b]) damaged += static_cast<long>(a.w) * a.h;
-  }
-  constexpr long kSharedFrom = 256 * 256;  // pixels: a smaller frame is drawn on one thread
-  const bool shared = bandsToDraw_.size() > 1 && damaged >= kSharedFrom && workers();
+  for (size_t b = 0; b < bands; ++b)
+    if (!bandArea_[b].empty()) bandsToDraw_.push_back(static_cast<std::uint32_t>(b));
+  const bool shared = sharable && bandsToDraw_.size() > 1;
   const size_t threads = shared ? workers_->helpers() + 1 : 1;
   if (pieces_.size() < threads) pieces_.resize(threads);
   if (!shared) {
@@ -233,6 +241,7 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
   }
   for (const Op& op : ops_)
     if (op.kind == Op::Kind::Transform) op.padded->blockCounts();
+  helped_ = true;
   workers_->run(bandsToDraw_.size(), [&](size_t k, unsigned worker) {
     drawBand(bandsToDraw_[k], under, hidden, pieces_[worker]);
   });
@@ -325,9 +334,9 @@ void SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area, const std:
         double left = 1e300, right = -1e300;
         for (int k = 0; k < 4; ++k) {
           const int j = (k + 1) % 4;
-          const double y0 = op.hy[k], y1 = op.hy[j];
+          const double y0 = op.outline->hy[k], y1 = op.outline->hy[j];
           if ((yc < y0 && yc < y1) || (yc > y0 && yc > y1) || y0 == y1) continue;
-          const double x = op.hx[k] + (yc - y0) * (op.hx[j] - op.hx[k]) / (y1 - y0);
+          const double x = op.outline->hx[k] + (yc - y0) * (op.outline->hx[j] - op.outline->hx[k]) / (y1 - y0);
           left = std::min(left, x), right = std::max(right, x);
         }
         if (!(right >= left)) continue;
@@ -357,8 +366,9 @@ bool SoftwareFrame::same(const Op& t, const Op& op) {
   const bool sameOwner = t.texId == op.texId;
   switch (op.kind) {
     case Op::Kind::Fill: return t.fill == op.fill;
-    case Op::Kind::Polygon: return t.fill == op.fill && t.xs == op.xs && t.ys == op.ys;
-    case Op::Kind::Quads: return t.quads == op.quads;
+    case Op::Kind::Polygon:
+      return t.fill == op.fill && t.outline->xs == op.outline->xs && t.outline->ys == op.outline->ys;
+    case Op::Kind::Quads: return t.outline->quads == op.outline->quads;
     case Op::Kind::Transform: {
       const auto& a = t.map;
       const auto& b = op.map;
@@ -437,7 +447,7 @@ bool SoftwareFrame::matchQuads(const Op& last, const Op& op) {
   if (last.kind != Op::Kind::Quads || op.kind != Op::Kind::Quads || last.blend != op.blend) return false;
   // Past this many changed quads the whole of both batches is redrawn.
   constexpr size_t kMaxChanged = 48;
-  const std::vector<QuadFill>&a = last.quads, &b = op.quads;
+  const std::vector<QuadFill>&a = last.outline->quads, &b = op.outline->quads;
   std::vector<const QuadFill*> changed;
   if (a.size() == b.size()) {
     // Quads that changed in place (a cell that took another colour).
@@ -539,6 +549,8 @@ void SoftwareFrame::end() {
     last_.swap(ops_);
     lastValid_ = true;
   }
+  // The helpers sleep until the next frame that needs them.
+  if (roused_ && workers_) workers_->rest();
   clearQueue();
   std::erase_if(slots_, [&](const auto& e) { return e.second.frame != frame_; });
   std::erase_if(prepared_, [&](const auto& e) { return e.second.frame != frame_; });
@@ -621,19 +633,20 @@ void SoftwareFrame::fillPolygon(const std::vector<Point>& corners, Color colour,
   if (target_.empty() || corners.size() < 3) return;
   Op op;
   op.kind = Op::Kind::Polygon;
+  Op::Outline& o = op.outlined();
   for (const Point& p : corners) {
-    op.xs.push_back(p.x);
-    op.ys.push_back(p.y);
+    o.xs.push_back(p.x);
+    o.ys.push_back(p.y);
   }
   const int n = static_cast<int>(corners.size());
-  op.bounds = pixels::convexBounds(op.xs.data(), op.ys.data(), n).intersected(clip).intersected(target_.bounds());
+  op.bounds = pixels::convexBounds(o.xs.data(), o.ys.data(), n).intersected(clip).intersected(target_.bounds());
   if (op.bounds.empty()) return;
   const pixels::Modulate c = modulateOf(colour);
   op.fill = {c.r, c.g, c.b, c.a};
   op.blend = blendOf(mode);
   if (op.fill.a == 0 && op.blend != pixels::Blend::Copy) return;
   if (n == 4 && op.fill.a == 255 && op.blend == pixels::Blend::Over)
-    op.opaque = worthCutting(pixels::rectInsideQuad(op.xs.data(), op.ys.data())).intersected(op.bounds);
+    op.opaque = worthCutting(pixels::rectInsideQuad(o.xs.data(), o.ys.data())).intersected(op.bounds);
   ops_.push_back(std::move(op));
 }
 
@@ -643,7 +656,8 @@ void SoftwareFrame::fillQuads(const std::vector<FillQuad>& quads, BlendMode mode
   op.kind = Op::Kind::Quads;
   op.blend = blendOf(mode);
   const pixels::Rect area = clip.intersected(target_.bounds());
-  op.quads.reserve(quads.size());
+  std::vector<QuadFill>& fills = op.outlined().quads;
+  fills.reserve(quads.size());
   for (const FillQuad& q : quads) {
     if (!finiteCorners(q.corners)) continue;
     const pixels::Modulate c = modulateOf(q.color);
@@ -657,9 +671,9 @@ void SoftwareFrame::fillQuads(const std::vector<FillQuad>& quads, BlendMode mode
     if (f.bounds.empty()) continue;
     f.fill = {c.r, c.g, c.b, c.a};
     op.bounds = op.bounds.united(f.bounds);
-    op.quads.push_back(f);
+    fills.push_back(f);
   }
-  if (op.quads.empty()) return;
+  if (fills.empty()) return;
   ops_.push_back(std::move(op));
 }
 
@@ -738,9 +752,10 @@ void SoftwareFrame::hiddenBeneath(Op& op, const TexturePtr& tex, const PixelRect
   const double v0 = c.y - s.y + 0.5 + kMargin, v1 = c.y - s.y + c.h - 0.5 - kMargin;
   if (u1 <= u0 || v1 <= v0) return;
   const double us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  Op::Outline& o = op.outlined();
   for (int i = 0; i < 4; ++i) {
-    op.hx[i] = map.a * us[i] + map.c * vs[i] + map.tx;
-    op.hy[i] = map.b * us[i] + map.d * vs[i] + map.ty;
+    o.hx[i] = map.a * us[i] + map.c * vs[i] + map.tx;
+    o.hy[i] = map.b * us[i] + map.d * vs[i] + map.ty;
   }
   op.hides = true;
 }
@@ -857,7 +872,24 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
   const bool sprites = quality == QuadQuality::Sprite && (store == pixels::Store::Over || store == pixels::Store::Add);
   SpriteCache::Batch batch;
   bool batched = false;
-  for (const TextureQuad& q : quads) {
+  // A thousand sparks are placed side by side by the helpers, when they are awake for this
+  // frame anyway: placing is the most of what queueing a spark costs.
+  constexpr size_t kPlacedBeside = 256, kPlacedTogether = 128;
+  const bool beside = sprites && roused_ && quads.size() >= kPlacedBeside && workers_;
+  if (beside) {
+    batch = spriteCache_.batch(tex, s), batched = true;
+    placed_.resize(quads.size());
+    helped_ = true;
+    const int roundUpTo = batch.roundUpTo();
+    workers_->run((quads.size() + kPlacedTogether - 1) / kPlacedTogether, [&](size_t c, unsigned) {
+      const size_t end = std::min(quads.size(), (c + 1) * kPlacedTogether);
+      for (size_t i = c * kPlacedTogether; i < end; ++i)
+        placed_[i].ok = finiteCorners(quads[i].corners) && !quadIsAxisAligned(quads[i].corners) &&
+                        placeSprite(quads[i].corners, placed_[i].place, roundUpTo);
+    });
+  }
+  for (size_t qi = 0; qi < quads.size(); ++qi) {
+    const TextureQuad& q = quads[qi];
     if (!finiteCorners(q.corners)) continue;
     const pixels::Modulate m = modulateOf(q.tint);
     if (m.a == 0) continue;
@@ -872,11 +904,14 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
     Point placed[4];
     const Point* corners = q.corners;
     if (sprites && !batched) batch = spriteCache_.batch(tex, s), batched = true;
-    if (sprites && placeSprite(q.corners, place, batch.roundUpTo())) {
+    const bool placedSprite = beside ? placed_[qi].ok : sprites && placeSprite(q.corners, place, batch.roundUpTo());
+    if (beside) place = placed_[qi].place;
+    if (placedSprite) {
       const SpriteCache::Found found = batch.get(place, [&](int step, int steps) {
         if (!faded) faded = &prepared(tex, s, pixels::Edge::Fade);
         // The helpers are only made for a sprite large enough to be made in parts.
         const bool parts = static_cast<long>(place.w) * place.h >= pixels::TurnedSprite::kMadeInParts;
+        helped_ = helped_ || parts;
         return pixels::TurnedSprite(faded->pixels, place.w, place.h, step, steps, parts ? workers() : nullptr);
       });
       if (found.sprite) {

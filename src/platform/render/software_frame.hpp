@@ -158,9 +158,7 @@ class SoftwareFrame {
     pixels::ConstView src;
     const pixels::PaddedPremul* padded = nullptr;
     pixels::PixelMap map;
-    pixels::Rgba fill;                // Fill and Polygon
-    std::vector<double> xs, ys;       // Polygon
-    std::vector<QuadFill> quads;      // Quads
+    pixels::Rgba fill;  // Fill and Polygon
     // The texture whose pixels it reads (held in held_ until it has run) and its id, which is
     // what a later frame compares.
     const Texture* tex = nullptr;
@@ -176,7 +174,18 @@ class SoftwareFrame {
     // pixels) gets an opaque pixel from it, so what is drawn there before it need not be. A
     // sprite hides the pixels its opaque runs cover.
     bool hides = false;
-    double hx[4] = {}, hy[4] = {};
+    // What few drawings need, kept apart so that a sprite's op stays small (a frame of sparks
+    // makes a thousand): a polygon's corners, a batch's fills, the quad a turned picture hides.
+    struct Outline {
+      std::vector<double> xs, ys;   // Polygon
+      std::vector<QuadFill> quads;  // Quads
+      double hx[4] = {}, hy[4] = {};
+    };
+    std::unique_ptr<Outline> outline;
+    Outline& outlined() {
+      if (!outline) outline = std::make_unique<Outline>();
+      return *outline;
+    }
   };
   // Whether `last` (an op of the last frame, its texture let go) draws what `op`
   // draws, pixel for pixel.
@@ -286,6 +295,13 @@ class SoftwareFrame {
   // The helpers (made when first wanted), or nullptr when this frame draws on one thread.
   BandWorkers* workers();
   int helpers_ = -1;  // -1: BandWorkers::suggested()
+  bool helped_ = false;  // whether this frame has asked the helpers for work
+  bool roused_ = false;  // whether the helpers were woken as this frame began
+  struct Placed {
+    pixels::SpritePlacement place;
+    bool ok = false;
+  };
+  std::vector<Placed> placed_;  // a batch of quads placed by the helpers
   std::vector<std::uint32_t> bandsToDraw_;
   // Draws band b of `rows` rows, its copy from under_ first (when `under` drawings are in it).
   void drawBand(size_t b, size_t under, bool hidden, std::vector<pixels::Rect>& pieces);
