@@ -203,7 +203,7 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
   };
   std::uint64_t frame = 1;
   cache.beginFrame(frame);
-  // A large placement becomes a sprite once it is asked for in two frames running: asked for
+  // A large placement becomes a sprite once it is asked for in three frames running: asked for
   // again in the same frame, or after a frame without it, it is not made yet.
   p.w = p.h = 200;
   p.steps = pixels::spriteSteps(200, 200);
@@ -216,21 +216,21 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
     EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr);
     cache.endFrame();
   }
-  cache.beginFrame(++frame);
-  {
+  // Step 5 is asked for in frames 1 to 3 (a sprite from the third), step 6 in frames 1, 2 and
+  // 4 (not yet one).
+  for (int k = 2; k <= 4; ++k) {
+    cache.beginFrame(++frame);
     auto large = cache.batch(notched, {0, 0, 64, 64});
-    p.step = 5;
-    EXPECT_NE(large.get(p, make(notched)).sprite, nullptr);
-    EXPECT_EQ(made, 1);
+    if (k <= 3) {
+      p.step = 5;
+      EXPECT_EQ(large.get(p, make(notched)).sprite != nullptr, k == 3) << "frame " << k;
+    }
+    if (k != 3) {
+      p.step = 6;
+      EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr) << "frame " << k;
+    }
+    EXPECT_EQ(made, k >= 3 ? 1 : 0);
     cache.endFrame();
-  }
-  frame += 2;
-  cache.beginFrame(frame);
-  {
-    auto large = cache.batch(notched, {0, 0, 64, 64});
-    p.step = 6;
-    EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr);
-    EXPECT_EQ(made, 1);
   }
   // A square equals its quarter turn: a quarter turn on, it shows the sprite it has; the notched
   // spark does not.
@@ -260,15 +260,15 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
     p.steps = pixels::spriteSteps(side, side);
     const int steps[] = {0, 1, 5, p.steps / 3, p.steps - 1};
     std::set<std::uint64_t> generations;
-    // Large ones become sprites when asked for in the next frame too.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Large ones become sprites when asked for in the next two frames too.
+    for (int pass = 0; pass < 3; ++pass) {
       cache.endFrame();
       cache.beginFrame(++frame);
       auto b = cache.batch(disc, {0, 0, 64, 64});
       for (int step : steps) {
         p.step = step;
         const auto got = b.get(p, make(disc));
-        if (pass == 0) continue;
+        if (pass < 2) continue;
         ASSERT_NE(got.sprite, nullptr);
         generations.insert(got.generation);
       }

@@ -872,21 +872,44 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
   const bool sprites = quality == QuadQuality::Sprite && (store == pixels::Store::Over || store == pixels::Store::Add);
   SpriteCache::Batch batch;
   bool batched = false;
-  // A thousand sparks are placed side by side by the helpers, when they are awake for this
-  // frame anyway: placing is the most of what queueing a spark costs.
+  // While the helpers are awake for this frame, a thousand sparks are placed side by side (placing
+  // is the most of what queueing a spark costs), and the small sprites the quads need that are
+  // not kept yet (a show's bursts, in many sizes and angles) are made side by side.
   constexpr size_t kPlacedBeside = 256, kPlacedTogether = 128;
-  const bool beside = sprites && roused_ && quads.size() >= kPlacedBeside && workers_;
+  const bool beside = sprites && roused_ && workers_;
   if (beside) {
     batch = spriteCache_.batch(tex, s), batched = true;
     placed_.resize(quads.size());
-    helped_ = true;
     const int roundUpTo = batch.roundUpTo();
-    workers_->run((quads.size() + kPlacedTogether - 1) / kPlacedTogether, [&](size_t c, unsigned) {
-      const size_t end = std::min(quads.size(), (c + 1) * kPlacedTogether);
-      for (size_t i = c * kPlacedTogether; i < end; ++i)
+    const auto place = [&](size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i)
         placed_[i].ok = finiteCorners(quads[i].corners) && !quadIsAxisAligned(quads[i].corners) &&
                         placeSprite(quads[i].corners, placed_[i].place, roundUpTo);
-    });
+    };
+    if (quads.size() >= kPlacedBeside) {
+      helped_ = true;
+      workers_->run((quads.size() + kPlacedTogether - 1) / kPlacedTogether, [&](size_t c, unsigned) {
+        place(c * kPlacedTogether, std::min(quads.size(), (c + 1) * kPlacedTogether));
+      });
+    } else {
+      place(0, quads.size());
+    }
+    missing_.clear();
+    for (size_t i = 0; i < quads.size(); ++i)
+      if (placed_[i].ok && modulateOf(quads[i].tint).a != 0) batch.collectMissing(placed_[i].place, missing_);
+    std::sort(missing_.begin(), missing_.end());
+    missing_.erase(std::unique(missing_.begin(), missing_.end()), missing_.end());
+    if (missing_.size() > 1) {
+      helped_ = true;
+      faded = &prepared(tex, s, pixels::Edge::Fade);
+      made_.resize(missing_.size());
+      workers_->run(missing_.size(), [&](size_t k, unsigned) {
+        const SpriteCache::Batch::Missing& m = missing_[k];
+        made_[k] = pixels::TurnedSprite(faded->pixels, m.w, m.h, m.step, m.steps);
+      });
+      for (size_t k = 0; k < missing_.size(); ++k) batch.keep(missing_[k], std::move(made_[k]));
+      made_.clear();
+    }
   }
   for (size_t qi = 0; qi < quads.size(); ++qi) {
     const TextureQuad& q = quads[qi];

@@ -301,7 +301,9 @@ class SoftwareFrame {
     pixels::SpritePlacement place;
     bool ok = false;
   };
-  std::vector<Placed> placed_;  // a batch of quads placed by the helpers
+  std::vector<Placed> placed_;  // a batch of quads placed before they are queued
+  std::vector<SpriteCache::Batch::Missing> missing_;  // the sprites they need made
+  std::vector<pixels::TurnedSprite> made_;
   std::vector<std::uint32_t> bandsToDraw_;
   // Draws band b of `rows` rows, its copy from under_ first (when `under` drawings are in it).
   void drawBand(size_t b, size_t under, bool hidden, std::vector<pixels::Rect>& pieces);

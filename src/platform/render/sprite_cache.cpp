@@ -126,6 +126,33 @@ SpriteCache::Batch SpriteCache::batch(const TexturePtr& tex, const PixelRect& s)
   return b;
 }
 
+void SpriteCache::Batch::collectMissing(const pixels::SpritePlacement& p, std::vector<Missing>& out) const {
+  if (static_cast<long>(p.w) * p.h > kMadeAtOnce) return;
+  const int step = folded(p.step, p.w, p.h, p.steps);
+  if (cache_->indexed(tag_, placementOf(p.w, p.h, step, p.steps))) return;
+  const Key key{src_.x, src_.y, src_.w, src_.h, p.w, p.h, step, p.steps};
+  auto it = group_->entries.find(key);
+  if (it != group_->entries.end() && it->second.built) return;
+  if (mirror_) {
+    Key other = key;
+    other.step = folded((p.steps - p.step) % p.steps, p.w, p.h, p.steps);
+    auto found = group_->entries.find(other);
+    if (found != group_->entries.end() && found->second.built && other.step != step) return;
+  }
+  out.push_back({p.w, p.h, step, p.steps});
+}
+
+void SpriteCache::Batch::keep(const Missing& m, pixels::TurnedSprite&& sprite) {
+  auto [it, fresh] = group_->entries.try_emplace(Key{src_.x, src_.y, src_.w, src_.h, m.w, m.h, m.step, m.steps});
+  Entry& e = it->second;
+  if (e.built) return;
+  if (!fresh) cache_->bytes_ -= e.bytes();
+  e.sprite = std::move(sprite);
+  e.built = true;
+  e.generation = ++cache_->generations_;
+  cache_->bytes_ += e.bytes();
+}
+
 size_t SpriteCache::slotOf(std::uint64_t tag, std::uint64_t placement) const {
   std::uint64_t h = tag * 0x9e3779b97f4a7c15ull ^ placement;
   h ^= h >> 31;

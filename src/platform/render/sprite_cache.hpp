@@ -6,13 +6,15 @@
 // A texture that equals its own quarter (or half) turn shares its sprites between the angles
 // that show the same pixels, and one that equals its mirror image makes the sprite of an angle
 // from that of the opposite angle by mirroring it. A large placement is made into a sprite once
-// it has been asked for in two frames running (a figure holding its angle and size): a large
-// picture turning through angles (a show's figure, about a step a frame) is drawn straight into
-// each frame, not resampled into sprites that are seldom shown again. Small ones (sparks, which
+// it has been asked for in three frames running (a figure holding its angle and size): a large
+// picture turning through angles (a show's figure, a step every frame or two) is drawn straight
+// into each frame, not resampled into sprites that are shown once or twice. Small ones (sparks, which
 // come by the hundred in a few sizes and angles) are made at once.
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/display/object.hpp"
 #include "platform/pixels/sprite.hpp"
@@ -25,8 +27,10 @@ class SpriteCache {
  public:
   // The room a software frame gives its sprites: this, or 16 bytes a pixel of a larger frame.
   static constexpr size_t kDefaultLimit = 16u << 20;
-  // Placements of at most this many pixels are made into sprites the first time.
+  // Placements of at most this many pixels are made into sprites the first time; larger ones
+  // once they are asked for in this many frames running.
   static constexpr long kMadeAtOnce = 128 * 128;
+  static constexpr std::uint32_t kFramesBeforeMade = 3;
   explicit SpriteCache(size_t limitBytes = kDefaultLimit) : limit_(limitBytes) {}
 
   struct Found {
@@ -42,12 +46,25 @@ class SpriteCache {
   class Batch {
    public:
     // The sprite for `place`; `make(step, steps)` makes it when it is not kept yet (a large one
-    // once it is asked for in two frames running; the angle may be folded to one showing the
+    // once it is asked for in three frames running; the angle may be folded to one showing the
     // same pixels).
     template <class Make>
     Found get(const pixels::SpritePlacement& place, Make&& make);
     // The largest side at which the rectangle looks the same at every angle (0: it does not).
     int roundUpTo() const { return roundUpTo_; }
+    // A small sprite that get() would make for a placement, so that a run of quads can have
+    // theirs made side by side first: added to `out` when `p` needs one (not kept, nor made
+    // from its mirror image); `out` may hold one several times.
+    struct Missing {
+      int w, h, step, steps;
+      bool operator<(const Missing& o) const {
+        return std::tie(w, h, step, steps) < std::tie(o.w, o.h, o.step, o.steps);
+      }
+      bool operator==(const Missing&) const = default;
+    };
+    void collectMissing(const pixels::SpritePlacement& p, std::vector<Missing>& out) const;
+    // Keeps the sprite made for `m` (by then made or not, as get() would have made it).
+    void keep(const Missing& m, pixels::TurnedSprite&& sprite);
 
    private:
     friend class SpriteCache;
@@ -91,7 +108,8 @@ class SpriteCache {
   struct Entry {
     pixels::TurnedSprite sprite;
     std::uint64_t generation = 0;
-    std::uint64_t used = 0;  // the frame it was last fetched in
+    std::uint64_t used = 0;    // the frame it was last fetched in
+    std::uint32_t streak = 0;  // the frames running it has been fetched in, up to `used`
     bool built = false;
     size_t bytes() const { return built ? sprite.bytes() : sizeof(Entry) + sizeof(Key); }
   };
@@ -159,6 +177,7 @@ SpriteCache::Found SpriteCache::Batch::get(const pixels::SpritePlacement& p, Mak
   Entry& e = it->second;
   const std::uint64_t before = e.used;  // the frame it was last asked for in
   e.used = cache_->frame_;
+  e.streak = fresh ? 1 : before == e.used ? e.streak : before + 1 == e.used ? e.streak + 1 : 1;
   const Entry* opposite = nullptr;
   if (!e.built && mirror_) {
     Key other = key;
@@ -166,8 +185,7 @@ SpriteCache::Found SpriteCache::Batch::get(const pixels::SpritePlacement& p, Mak
     auto found = group_->entries.find(other);
     if (found != group_->entries.end() && found->second.built && other.step != step) opposite = &found->second;
   }
-  if (!e.built && !opposite && static_cast<long>(p.w) * p.h > kMadeAtOnce &&
-      (fresh || before + 1 != cache_->frame_)) {
+  if (!e.built && !opposite && static_cast<long>(p.w) * p.h > kMadeAtOnce && e.streak < kFramesBeforeMade) {
     if (fresh) cache_->bytes_ += e.bytes();
     return {};
   }
