@@ -165,7 +165,7 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
     case Op::Kind::Transform: {
       const pixels::Occlusion occlusion{depth_.data(), static_cast<size_t>(target_.width),
                                         static_cast<std::uint16_t>(index + 1)};
-      pixels::transformInto(target_, *op.padded, op.map, clip, op.store, op.m, pixels::TransformKernel::Best,
+      pixels::transformInto(target_, *op.geometry->padded, op.geometry->map, clip, op.store, op.m, pixels::TransformKernel::Best,
                             hidden ? &occlusion : nullptr);
       return;
     }
@@ -176,11 +176,11 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
       return;
     }
     case Op::Kind::Polygon:
-      pixels::fillConvex(target_, op.outline->xs.data(), op.outline->ys.data(), static_cast<int>(op.outline->xs.size()),
+      pixels::fillConvex(target_, op.geometry->xs.data(), op.geometry->ys.data(), static_cast<int>(op.geometry->xs.size()),
                          op.fill, clip, op.blend);
       return;
     case Op::Kind::Quads:
-      for (const QuadFill& q : op.outline->quads)
+      for (const QuadFill& q : op.geometry->quads)
         if (!q.bounds.intersected(clip).empty()) pixels::fillConvex(target_, q.xs, q.ys, 4, q.fill, clip, op.blend);
       return;
   }
@@ -240,7 +240,7 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
     return;
   }
   for (const Op& op : ops_)
-    if (op.kind == Op::Kind::Transform) op.padded->blockCounts();
+    if (op.kind == Op::Kind::Transform) op.geometry->padded->blockCounts();
   helped_ = true;
   workers_->run(bandsToDraw_.size(), [&](size_t k, unsigned worker) {
     drawBand(bandsToDraw_[k], under, hidden, pieces_[worker]);
@@ -334,9 +334,9 @@ void SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area, const std:
         double left = 1e300, right = -1e300;
         for (int k = 0; k < 4; ++k) {
           const int j = (k + 1) % 4;
-          const double y0 = op.outline->hy[k], y1 = op.outline->hy[j];
+          const double y0 = op.geometry->hy[k], y1 = op.geometry->hy[j];
           if ((yc < y0 && yc < y1) || (yc > y0 && yc > y1) || y0 == y1) continue;
-          const double x = op.outline->hx[k] + (yc - y0) * (op.outline->hx[j] - op.outline->hx[k]) / (y1 - y0);
+          const double x = op.geometry->hx[k] + (yc - y0) * (op.geometry->hx[j] - op.geometry->hx[k]) / (y1 - y0);
           left = std::min(left, x), right = std::max(right, x);
         }
         if (!(right >= left)) continue;
@@ -367,12 +367,12 @@ bool SoftwareFrame::same(const Op& t, const Op& op) {
   switch (op.kind) {
     case Op::Kind::Fill: return t.fill == op.fill;
     case Op::Kind::Polygon:
-      return t.fill == op.fill && t.outline->xs == op.outline->xs && t.outline->ys == op.outline->ys;
-    case Op::Kind::Quads: return t.outline->quads == op.outline->quads;
+      return t.fill == op.fill && t.geometry->xs == op.geometry->xs && t.geometry->ys == op.geometry->ys;
+    case Op::Kind::Quads: return t.geometry->quads == op.geometry->quads;
     case Op::Kind::Transform: {
-      const auto& a = t.map;
-      const auto& b = op.map;
-      return sameOwner && t.content == op.content && t.padded == op.padded && a.a == b.a && a.b == b.b &&
+      const auto& a = t.geometry->map;
+      const auto& b = op.geometry->map;
+      return sameOwner && t.content == op.content && t.geometry->padded == op.geometry->padded && a.a == b.a && a.b == b.b &&
              a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
     }
     case Op::Kind::Sprite:
@@ -394,9 +394,9 @@ bool SoftwareFrame::sameButChanged(const Op& t, const Op& op) {
         t.src.height != op.src.height || t.src.data != op.src.data)
       return false;
   } else if (op.kind == Op::Kind::Transform) {
-    const auto& a = t.map;
-    const auto& b = op.map;
-    if (t.padded != op.padded || a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d || a.tx != b.tx || a.ty != b.ty)
+    const auto& a = t.geometry->map;
+    const auto& b = op.geometry->map;
+    if (t.geometry->padded != op.geometry->padded || a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d || a.tx != b.tx || a.ty != b.ty)
       return false;
   } else {
     return false;
@@ -410,7 +410,7 @@ bool SoftwareFrame::sameButChanged(const Op& t, const Op& op) {
       continue;
     }
     // The changed texels mapped into the frame, with the pixels whose samples reach them.
-    pixels::PixelMap m = op.map;
+    pixels::PixelMap m = op.geometry->map;
     m.tx += m.a * u + m.c * v;
     m.ty += m.b * u + m.d * v;
     const pixels::Rect r = pixels::mappedBounds(c.w, c.h, m);
@@ -447,7 +447,7 @@ bool SoftwareFrame::matchQuads(const Op& last, const Op& op) {
   if (last.kind != Op::Kind::Quads || op.kind != Op::Kind::Quads || last.blend != op.blend) return false;
   // Past this many changed quads the whole of both batches is redrawn.
   constexpr size_t kMaxChanged = 48;
-  const std::vector<QuadFill>&a = last.outline->quads, &b = op.outline->quads;
+  const std::vector<QuadFill>&a = last.geometry->quads, &b = op.geometry->quads;
   std::vector<const QuadFill*> changed;
   if (a.size() == b.size()) {
     // Quads that changed in place (a cell that took another colour).
@@ -615,12 +615,12 @@ SoftwareFrame::Op* SoftwareFrame::queueTransform(const TexturePtr& keep, const P
   op.bounds = pixels::mappedBounds(src.width(), src.height(), map).intersected(clip).intersected(target_.bounds());
   if (op.bounds.empty()) return nullptr;
   op.opaque = opaque.intersected(op.bounds);
-  op.padded = &src;
+  op.shaped().padded = &src;
   op.content = prep.generation;
   op.version = prep.version;
   op.sx = prep.sx;
   op.sy = prep.sy;
-  op.map = map;
+  op.geometry->map = map;
   op.store = store;
   op.m = m;
   hold(op, keep);
@@ -633,7 +633,7 @@ void SoftwareFrame::fillPolygon(const std::vector<Point>& corners, Color colour,
   if (target_.empty() || corners.size() < 3) return;
   Op op;
   op.kind = Op::Kind::Polygon;
-  Op::Outline& o = op.outlined();
+  Op::Geometry& o = op.shaped();
   for (const Point& p : corners) {
     o.xs.push_back(p.x);
     o.ys.push_back(p.y);
@@ -656,7 +656,7 @@ void SoftwareFrame::fillQuads(const std::vector<FillQuad>& quads, BlendMode mode
   op.kind = Op::Kind::Quads;
   op.blend = blendOf(mode);
   const pixels::Rect area = clip.intersected(target_.bounds());
-  std::vector<QuadFill>& fills = op.outlined().quads;
+  std::vector<QuadFill>& fills = op.shaped().quads;
   fills.reserve(quads.size());
   for (const FillQuad& q : quads) {
     if (!finiteCorners(q.corners)) continue;
@@ -752,7 +752,7 @@ void SoftwareFrame::hiddenBeneath(Op& op, const TexturePtr& tex, const PixelRect
   const double v0 = c.y - s.y + 0.5 + kMargin, v1 = c.y - s.y + c.h - 0.5 - kMargin;
   if (u1 <= u0 || v1 <= v0) return;
   const double us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
-  Op::Outline& o = op.outlined();
+  Op::Geometry& o = op.shaped();
   for (int i = 0; i < 4; ++i) {
     o.hx[i] = map.a * us[i] + map.c * vs[i] + map.tx;
     o.hy[i] = map.b * us[i] + map.d * vs[i] + map.ty;
@@ -882,9 +882,11 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
     placed_.resize(quads.size());
     const int roundUpTo = batch.roundUpTo();
     const auto place = [&](size_t from, size_t to) {
-      for (size_t i = from; i < to; ++i)
-        placed_[i].ok = finiteCorners(quads[i].corners) && !quadIsAxisAligned(quads[i].corners) &&
-                        placeSprite(quads[i].corners, placed_[i].place, roundUpTo);
+      for (size_t i = from; i < to; ++i) {
+        placed_[i].m = modulateOf(quads[i].tint);
+        placed_[i].ok = placed_[i].m.a != 0 && finiteCorners(quads[i].corners) &&
+                        !quadIsAxisAligned(quads[i].corners) && placeSprite(quads[i].corners, placed_[i].place, roundUpTo);
+      }
     };
     if (quads.size() >= kPlacedBeside) {
       helped_ = true;
@@ -896,7 +898,7 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
     }
     missing_.clear();
     for (size_t i = 0; i < quads.size(); ++i)
-      if (placed_[i].ok && modulateOf(quads[i].tint).a != 0) batch.collectMissing(placed_[i].place, missing_);
+      if (placed_[i].ok) batch.collectMissing(placed_[i].place, missing_);
     std::sort(missing_.begin(), missing_.end());
     missing_.erase(std::unique(missing_.begin(), missing_.end()), missing_.end());
     if (missing_.size() > 1) {
@@ -914,7 +916,7 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
   for (size_t qi = 0; qi < quads.size(); ++qi) {
     const TextureQuad& q = quads[qi];
     if (!finiteCorners(q.corners)) continue;
-    const pixels::Modulate m = modulateOf(q.tint);
+    const pixels::Modulate m = beside ? placed_[qi].m : modulateOf(q.tint);
     if (m.a == 0) continue;
     if (quadIsAxisAligned(q.corners)) {
       const int x0 = snap(q.corners[0].x), y0 = snap(q.corners[0].y);

@@ -147,18 +147,21 @@ class SoftwareFrame {
   struct Op {
     // What drawing a queued sprite reads comes first, in the op's first two cache lines: a frame
     // of sparks goes through a thousand ops.
-    enum class Kind { Fill, Compose, Transform, Polygon, Quads, Sprite } kind = Kind::Fill;
+    enum class Kind : std::uint8_t { Fill, Compose, Transform, Polygon, Quads, Sprite } kind = Kind::Fill;
+    bool direct = false;  // see `sx`
+    // A turned picture drawn opaque: every pixel whose centre lies inside its geometry's quad
+    // (frame pixels) gets an opaque pixel from it, so what is drawn there before it need not be.
+    // A sprite hides the pixels its opaque runs cover.
+    bool hides = false;
     pixels::Rect bounds;  // the pixels it may touch, inside its clip and the frame
     pixels::Rect opaque;  // the pixels it surely covers with opaque ones (empty: none)
     int x = 0, y = 0;
     pixels::Blend blend = pixels::Blend::Over;
     pixels::Store store = pixels::Store::Over;
     pixels::Modulate m;
-    pixels::SpriteView sprite;  // Sprite: centred at (x, y)
-    pixels::ConstView src;
-    const pixels::PaddedPremul* padded = nullptr;
-    pixels::PixelMap map;
     pixels::Rgba fill;  // Fill and Polygon
+    int sx = 0, sy = 0;
+    pixels::SpriteView sprite;  // Sprite: centred at (x, y)
     // The texture whose pixels it reads (held in held_ until it has run) and its id, which is
     // what a later frame compares.
     const Texture* tex = nullptr;
@@ -167,24 +170,22 @@ class SoftwareFrame {
     // generation of the picture made from it here; `sx`, `sy` where `src` starts in the
     // texture when it reads the texture's own pixels (direct).
     std::uint64_t content = 0;
-    bool direct = false;
-    int sx = 0, sy = 0;
     std::uint64_t version = 0;  // of the texture whose pixels it shows (direct or prepared)
-    // A turned picture drawn opaque: every pixel whose centre lies inside this quad (frame
-    // pixels) gets an opaque pixel from it, so what is drawn there before it need not be. A
-    // sprite hides the pixels its opaque runs cover.
-    bool hides = false;
+    pixels::ConstView src;
     // What few drawings need, kept apart so that a sprite's op stays small (a frame of sparks
-    // makes a thousand): a polygon's corners, a batch's fills, the quad a turned picture hides.
-    struct Outline {
+    // makes a thousand): a polygon's corners, a batch's fills, a turned picture's source and
+    // map and the quad it hides.
+    struct Geometry {
       std::vector<double> xs, ys;   // Polygon
       std::vector<QuadFill> quads;  // Quads
+      const pixels::PaddedPremul* padded = nullptr;  // Transform
+      pixels::PixelMap map;
       double hx[4] = {}, hy[4] = {};
     };
-    std::unique_ptr<Outline> outline;
-    Outline& outlined() {
-      if (!outline) outline = std::make_unique<Outline>();
-      return *outline;
+    std::unique_ptr<Geometry> geometry;
+    Geometry& shaped() {
+      if (!geometry) geometry = std::make_unique<Geometry>();
+      return *geometry;
     }
   };
   // Whether `last` (an op of the last frame, its texture let go) draws what `op`
@@ -299,7 +300,8 @@ class SoftwareFrame {
   bool roused_ = false;  // whether the helpers were woken as this frame began
   struct Placed {
     pixels::SpritePlacement place;
-    bool ok = false;
+    pixels::Modulate m;
+    bool ok = false;  // a sprite's placement, of a quad that shows
   };
   std::vector<Placed> placed_;  // a batch of quads placed before they are queued
   std::vector<SpriteCache::Batch::Missing> missing_;  // the sprites they need made
