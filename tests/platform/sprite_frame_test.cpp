@@ -409,8 +409,9 @@ TEST(SpriteCache, ThousandsOfPlacementsAreEachFoundAgainAsTheyWereMade) {
 TEST_F(SpriteFrames, BandsDrawnByHelperThreadsGiveTheFrameDrawnOnOneThread) {
   // A still floor (copied from the frame's kept picture of it once it has stood still), large
   // figures turning a little every frame (resampled straight into the frame, hiding what lies
-  // beneath their opaque middles) and sparks moving over them: drawn band by band by helper
-  // threads, every frame is the one a renderer drawing on its one thread draws.
+  // beneath their opaque middles) and sparks moving and turning over them (placed, and their new
+  // sprites made, side by side): drawn band by band by helper threads, every frame is the one a
+  // renderer drawing on its one thread draws.
   auto floor = upright(opaqueFloor(), 0, 0, 750, 1334);
   auto figures = std::make_shared<QuadBatch>(), batch = std::make_shared<QuadBatch>();
   figures->tex = spark(64, true);
@@ -430,8 +431,14 @@ TEST_F(SpriteFrames, BandsDrawnByHelperThreadsGiveTheFrameDrawnOnOneThread) {
       figures->quads.push_back({{m.apply(-130, -130), m.apply(130, -130), m.apply(130, 130), m.apply(-130, 130)},
                                 {1, 1, 1, 1}});
     }
-    for (auto& q : batch->quads)
-      for (auto& c : q.corners) c.x += 3, c.y += frame % 2 ? 4.0f : -2.0f;
+    for (auto& q : batch->quads) {
+      // Every other frame the sparks also turn a little about their centres, so that sprites are
+      // made while the helpers are awake.
+      const float cx = (q.corners[0].x + q.corners[2].x) / 2, cy = (q.corners[0].y + q.corners[2].y) / 2;
+      const Affine turn = frame % 2 ? Affine::translate(cx, cy) * Affine::rotateDegrees(3.0f) * Affine::translate(-cx, -cy)
+                                    : Affine{};
+      for (auto& c : q.corners) c = turn.apply(c.x + 3, c.y + (frame % 2 ? 4.0f : -2.0f));
+    }
     r.renderFrame();
     lone.renderFrame();
     auto got = r.readPixels(), want = lone.readPixels();

@@ -112,15 +112,31 @@ void gridLines(Scratch& s, const pixels::Rect& bounds, int step) {
 void markGrid(Scratch& s, const pixels::Rect& bounds, int step) {
   gridLines(s, bounds, step);
   const size_t nx = s.xs.size() - 1, ny = s.ys.size() - 1;
-  s.cells.assign(nx * ny, 0);
-  // Shifts, not divisions: a frame of sparks marks a couple of thousand rectangles.
+  // Eight cells more than the grid's, so that a short run is marked with one word.
+  s.cells.assign(nx * ny + 8, 0);
+  // Shifts, not divisions, and short runs marked a word at a time, not by a call: a frame of
+  // sparks marks a couple of thousand rectangles of a few cells each.
   const int shift = std::countr_zero(static_cast<unsigned>(step));
   const size_t up = static_cast<size_t>(step) - 1;
   for (const pixels::Rect& r : s.rects) {
     const size_t i0 = static_cast<size_t>(r.x - bounds.x) >> shift, i1 = (static_cast<size_t>(r.x + r.w - bounds.x) + up) >> shift;
     const size_t j0 = static_cast<size_t>(r.y - bounds.y) >> shift, j1 = (static_cast<size_t>(r.y + r.h - bounds.y) + up) >> shift;
-    for (size_t j = j0; j < j1; ++j) std::memset(s.cells.data() + j * nx + i0, 1, i1 - i0);
+    const size_t run = i1 - i0;
+    std::uint8_t* cell = s.cells.data() + j0 * nx + i0;
+    if (std::endian::native == std::endian::little && run - 1 < 8) {
+      // The run's bytes set to 1, the lowest first.
+      const std::uint64_t ones = 0x0101010101010101ull >> (8 * (8 - run));
+      for (size_t j = j0; j < j1; ++j, cell += nx) {
+        std::uint64_t word;
+        std::memcpy(&word, cell, 8);
+        word |= ones;
+        std::memcpy(cell, &word, 8);
+      }
+      continue;
+    }
+    for (size_t j = j0; j < j1; ++j, cell += nx) std::memset(cell, 1, run);
   }
+  s.cells.resize(nx * ny);
 }
 
 // The marked grid of `step` pixels made one of twice the step: a cell of it is touched where

@@ -904,6 +904,7 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
     if (missing_.size() > 1) {
       helped_ = true;
       faded = &prepared(tex, s, pixels::Edge::Fade);
+      faded->pixels.blockCounts();  // read by every sprite made: made once, before they are
       made_.resize(missing_.size());
       workers_->run(missing_.size(), [&](size_t k, unsigned) {
         const SpriteCache::Batch::Missing& m = missing_[k];
