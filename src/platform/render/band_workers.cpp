@@ -68,7 +68,7 @@ void BandWorkers::run(size_t count, const std::function<void(size_t, unsigned)>&
     next_.store(0, std::memory_order_relaxed);
     open_ = true;
     generation_.store(generation_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    wake = sleeping_ > 0;
+    wake = wakeOne();
   }
   // One sleeping helper is woken here and each one woken wakes the next: waking a thread costs
   // the waker a while, which this thread spends drawing instead.
@@ -88,6 +88,13 @@ void BandWorkers::run(size_t count, const std::function<void(size_t, unsigned)>&
   job_ = nullptr;
 }
 
+bool BandWorkers::wakeOne() {
+  // A helper already told to wake need not be told again: the call costs the caller a while.
+  if (sleeping_ <= waking_) return false;
+  ++waking_;
+  return true;
+}
+
 void BandWorkers::rouse() {
   if (threads_.empty()) return;
   awake_.store(true, std::memory_order_release);
@@ -95,7 +102,7 @@ void BandWorkers::rouse() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     rouse_.store(rouse_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    wake = sleeping_ > 0;
+    wake = wakeOne();
   }
   if (wake) wake_.notify_one();
 }
@@ -121,18 +128,20 @@ void BandWorkers::loop(unsigned worker) {
              rouse_.load(std::memory_order_relaxed) != roused;
     });
     --sleeping_;
+    if (waking_ > 0) --waking_;
     if (stop_.load(std::memory_order_relaxed)) return;
     roused = rouse_.load(std::memory_order_relaxed);
     // Each helper woken wakes the next.
-    const bool more = sleeping_ > 0;
     if (generation_.load(std::memory_order_relaxed) == seen) {
       // Roused for a frame: its runs come soon, and are waited for awake.
+      const bool more = wakeOne();
       lock.unlock();
       if (more) wake_.notify_one();
       continue;
     }
     seen = generation_.load(std::memory_order_relaxed);
     if (!open_) continue;
+    const bool more = wakeOne();
     active_.fetch_add(1, std::memory_order_relaxed);
     lock.unlock();
     if (more) wake_.notify_one();
