@@ -435,8 +435,8 @@ TEST_F(SpriteFrames, BandsDrawnByHelperThreadsGiveTheFrameDrawnOnOneThread) {
       // Every other frame the sparks also turn a little about their centres, so that sprites are
       // made while the helpers are awake.
       const float cx = (q.corners[0].x + q.corners[2].x) / 2, cy = (q.corners[0].y + q.corners[2].y) / 2;
-      const Affine turn = frame % 2 ? Affine::translate(cx, cy) * Affine::rotateDegrees(3.0f) * Affine::translate(-cx, -cy)
-                                    : Affine{};
+      const Affine turn =
+          frame % 2 ? Affine::translate(cx, cy) * Affine::rotateDegrees(3.0f) * Affine::translate(-cx, -cy) : Affine{};
       for (auto& c : q.corners) c = turn.apply(c.x + 3, c.y + (frame % 2 ? 4.0f : -2.0f));
     }
     r.renderFrame();

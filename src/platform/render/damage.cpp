@@ -119,8 +119,10 @@ void markGrid(Scratch& s, const pixels::Rect& bounds, int step) {
   const int shift = std::countr_zero(static_cast<unsigned>(step));
   const size_t up = static_cast<size_t>(step) - 1;
   for (const pixels::Rect& r : s.rects) {
-    const size_t i0 = static_cast<size_t>(r.x - bounds.x) >> shift, i1 = (static_cast<size_t>(r.x + r.w - bounds.x) + up) >> shift;
-    const size_t j0 = static_cast<size_t>(r.y - bounds.y) >> shift, j1 = (static_cast<size_t>(r.y + r.h - bounds.y) + up) >> shift;
+    const size_t i0 = static_cast<size_t>(r.x - bounds.x) >> shift;
+    const size_t i1 = (static_cast<size_t>(r.x + r.w - bounds.x) + up) >> shift;
+    const size_t j0 = static_cast<size_t>(r.y - bounds.y) >> shift;
+    const size_t j1 = (static_cast<size_t>(r.y + r.h - bounds.y) + up) >> shift;
     const size_t run = i1 - i0;
     std::uint8_t* cell = s.cells.data() + j0 * nx + i0;
     if (std::endian::native == std::endian::little && run - 1 < 8) {

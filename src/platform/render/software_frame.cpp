@@ -165,7 +165,8 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
     case Op::Kind::Transform: {
       const pixels::Occlusion occlusion{depth_.data(), static_cast<size_t>(target_.width),
                                         static_cast<std::uint16_t>(index + 1)};
-      pixels::transformInto(target_, *op.geometry->padded, op.geometry->map, clip, op.store, op.m, pixels::TransformKernel::Best,
+      const Op::Geometry& g = *op.geometry;
+      pixels::transformInto(target_, *g.padded, g.map, clip, op.store, op.m, pixels::TransformKernel::Best,
                             hidden ? &occlusion : nullptr);
       return;
     }
@@ -175,10 +176,11 @@ void SoftwareFrame::run(const Op& op, const pixels::Rect& clip, bool hidden, siz
       op.sprite.draw(target_, op.x, op.y, clip, op.store, op.m, hidden ? &occlusion : nullptr);
       return;
     }
-    case Op::Kind::Polygon:
-      pixels::fillConvex(target_, op.geometry->xs.data(), op.geometry->ys.data(), static_cast<int>(op.geometry->xs.size()),
-                         op.fill, clip, op.blend);
+    case Op::Kind::Polygon: {
+      const Op::Geometry& g = *op.geometry;
+      pixels::fillConvex(target_, g.xs.data(), g.ys.data(), static_cast<int>(g.xs.size()), op.fill, clip, op.blend);
       return;
+    }
     case Op::Kind::Quads:
       for (const QuadFill& q : op.geometry->quads)
         if (!q.bounds.intersected(clip).empty()) pixels::fillConvex(target_, q.xs, q.ys, 4, q.fill, clip, op.blend);
@@ -372,7 +374,8 @@ bool SoftwareFrame::same(const Op& t, const Op& op) {
     case Op::Kind::Transform: {
       const auto& a = t.geometry->map;
       const auto& b = op.geometry->map;
-      return sameOwner && t.content == op.content && t.geometry->padded == op.geometry->padded && a.a == b.a && a.b == b.b &&
+      return sameOwner && t.content == op.content && t.geometry->padded == op.geometry->padded && a.a == b.a &&
+             a.b == b.b &&
              a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
     }
     case Op::Kind::Sprite:
@@ -396,7 +399,8 @@ bool SoftwareFrame::sameButChanged(const Op& t, const Op& op) {
   } else if (op.kind == Op::Kind::Transform) {
     const auto& a = t.geometry->map;
     const auto& b = op.geometry->map;
-    if (t.geometry->padded != op.geometry->padded || a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d || a.tx != b.tx || a.ty != b.ty)
+    if (t.geometry->padded != op.geometry->padded || a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d ||
+        a.tx != b.tx || a.ty != b.ty)
       return false;
   } else {
     return false;
@@ -884,8 +888,9 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
     const auto place = [&](size_t from, size_t to) {
       for (size_t i = from; i < to; ++i) {
         placed_[i].m = modulateOf(quads[i].tint);
-        placed_[i].ok = placed_[i].m.a != 0 && finiteCorners(quads[i].corners) &&
-                        !quadIsAxisAligned(quads[i].corners) && placeSprite(quads[i].corners, placed_[i].place, roundUpTo);
+        const Point* c = quads[i].corners;
+        placed_[i].ok = placed_[i].m.a != 0 && finiteCorners(c) && !quadIsAxisAligned(c) &&
+                        placeSprite(c, placed_[i].place, roundUpTo);
       }
     };
     if (quads.size() >= kPlacedBeside) {
