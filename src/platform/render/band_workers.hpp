@@ -44,6 +44,9 @@ class BandWorkers : public pixels::Workers {
  private:
   void work(unsigned worker);
   void loop(unsigned worker);
+  // Under mutex_: whether a sleeping helper is still to be told to wake (it is then counted as
+  // told; the caller wakes it once it has let go of the mutex).
+  bool wakeOne();
 
   std::mutex mutex_;
   std::condition_variable wake_, done_;
@@ -57,9 +60,6 @@ class BandWorkers : public pixels::Workers {
   std::atomic<unsigned> active_{0};  // helpers inside the current run
   unsigned sleeping_ = 0;          // helpers asleep (or about to be) on wake_
   unsigned waking_ = 0;            // of those, the ones told to wake that have not woken yet
-  // Under mutex_: whether a sleeping helper is still to be told to wake (it is then counted as
-  // told; the caller wakes it once it has let go of the mutex).
-  bool wakeOne();
   const std::function<void(size_t, unsigned)>* job_ = nullptr;
   size_t count_ = 0;
   std::atomic<size_t> next_{0};

@@ -157,6 +157,7 @@ void coarsen(Scratch& s, const pixels::Rect& bounds, int step) {
     }
   fine.resize(cx * cy);
 }
+
 }  // namespace
 
 void disjointUnion(const std::vector<pixels::Rect>& rects, const pixels::Rect& bounds, size_t maxRects,

@@ -375,8 +375,7 @@ bool SoftwareFrame::same(const Op& t, const Op& op) {
       const auto& a = t.geometry->map;
       const auto& b = op.geometry->map;
       return sameOwner && t.content == op.content && t.geometry->padded == op.geometry->padded && a.a == b.a &&
-             a.b == b.b &&
-             a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+             a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
     }
     case Op::Kind::Sprite:
       return sameOwner && t.content == op.content && t.sprite.pixels == op.sprite.pixels && t.x == op.x && t.y == op.y;

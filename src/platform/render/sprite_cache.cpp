@@ -126,31 +126,39 @@ SpriteCache::Batch SpriteCache::batch(const TexturePtr& tex, const PixelRect& s)
   return b;
 }
 
-void SpriteCache::Batch::collectMissing(const pixels::SpritePlacement& p, std::vector<Missing>& out) const {
-  if (static_cast<long>(p.w) * p.h > kMadeAtOnce) return;
-  const int step = folded(p.step, p.w, p.h, p.steps);
-  if (cache_->indexed(tag_, placementOf(p.w, p.h, step, p.steps))) return;
-  const Key key{src_.x, src_.y, src_.w, src_.h, p.w, p.h, step, p.steps};
-  auto it = group_->entries.find(key);
-  if (it != group_->entries.end() && it->second.built) return;
-  if (mirror_) {
-    Key other = key;
-    other.step = folded((p.steps - p.step) % p.steps, p.w, p.h, p.steps);
-    auto found = group_->entries.find(other);
-    if (found != group_->entries.end() && found->second.built && other.step != step) return;
-  }
-  out.push_back({p.w, p.h, step, p.steps});
+SpriteCache::Key SpriteCache::Batch::keyOf(int w, int h, int step, int steps) const {
+  return {src_.x, src_.y, src_.w, src_.h, w, h, step, steps};
 }
 
-void SpriteCache::Batch::keep(const Missing& m, pixels::TurnedSprite&& sprite) {
-  auto [it, fresh] = group_->entries.try_emplace(Key{src_.x, src_.y, src_.w, src_.h, m.w, m.h, m.step, m.steps});
-  Entry& e = it->second;
-  if (e.built) return;
+const SpriteCache::Entry* SpriteCache::Batch::opposite(const pixels::SpritePlacement& p, const Key& key) const {
+  if (!mirror_) return nullptr;
+  Key other = key;
+  other.step = folded((p.steps - p.step) % p.steps, p.w, p.h, p.steps);
+  auto found = group_->entries.find(other);
+  return found != group_->entries.end() && found->second.built && other.step != key.step ? &found->second : nullptr;
+}
+
+void SpriteCache::Batch::build(Entry& e, bool fresh, pixels::TurnedSprite&& sprite) {
   if (!fresh) cache_->bytes_ -= e.bytes();
   e.sprite = std::move(sprite);
   e.built = true;
   e.generation = ++cache_->generations_;
   cache_->bytes_ += e.bytes();
+}
+
+void SpriteCache::Batch::collectMissing(const pixels::SpritePlacement& p, std::vector<Missing>& out) const {
+  if (static_cast<long>(p.w) * p.h > kMadeAtOnce) return;
+  const int step = folded(p.step, p.w, p.h, p.steps);
+  if (cache_->indexed(tag_, placementOf(p.w, p.h, step, p.steps))) return;
+  const Key key = keyOf(p.w, p.h, step, p.steps);
+  auto it = group_->entries.find(key);
+  if ((it != group_->entries.end() && it->second.built) || opposite(p, key)) return;
+  out.push_back({p.w, p.h, step, p.steps});
+}
+
+void SpriteCache::Batch::keep(const Missing& m, pixels::TurnedSprite&& sprite) {
+  auto [it, fresh] = group_->entries.try_emplace(keyOf(m.w, m.h, m.step, m.steps));
+  if (!it->second.built) build(it->second, fresh, std::move(sprite));
 }
 
 size_t SpriteCache::slotOf(std::uint64_t tag, std::uint64_t placement) const {

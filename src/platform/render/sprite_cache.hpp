@@ -23,6 +23,8 @@ namespace platform {
 
 class SpriteCache {
   struct Group;
+  struct Key;
+  struct Entry;
 
  public:
   // The room a software frame gives its sprites: this, or 16 bytes a pixel of a larger frame.
@@ -81,6 +83,12 @@ class SpriteCache {
       if (half_) return step % (steps / 2);
       return step;
     }
+    Key keyOf(int w, int h, int step, int steps) const;
+    // The kept sprite of the opposite angle, whose mirror image is the one `key` names (when the
+    // rectangle equals its mirror image).
+    const Entry* opposite(const pixels::SpritePlacement& p, const Key& key) const;
+    // Gives `e` (counted in the cache's bytes already unless fresh) its sprite.
+    void build(Entry& e, bool fresh, pixels::TurnedSprite&& sprite);
     PixelRect src_;
   };
 
@@ -172,30 +180,19 @@ SpriteCache::Found SpriteCache::Batch::get(const pixels::SpritePlacement& p, Mak
     hit->used = cache_->frame_;
     return hit->found;
   }
-  const Key key{src_.x, src_.y, src_.w, src_.h, p.w, p.h, step, p.steps};
+  const Key key = keyOf(p.w, p.h, step, p.steps);
   auto [it, fresh] = group_->entries.try_emplace(key);
   Entry& e = it->second;
   const std::uint64_t before = e.used;  // the frame it was last asked for in
   e.used = cache_->frame_;
   e.streak = fresh ? 1 : before == e.used ? e.streak : before + 1 == e.used ? e.streak + 1 : 1;
-  const Entry* opposite = nullptr;
-  if (!e.built && mirror_) {
-    Key other = key;
-    other.step = folded((p.steps - p.step) % p.steps, p.w, p.h, p.steps);
-    auto found = group_->entries.find(other);
-    if (found != group_->entries.end() && found->second.built && other.step != step) opposite = &found->second;
-  }
-  if (!e.built && !opposite && static_cast<long>(p.w) * p.h > kMadeAtOnce && e.streak < kFramesBeforeMade) {
-    if (fresh) cache_->bytes_ += e.bytes();
-    return {};
-  }
-  if (fresh) cache_->bytes_ += e.bytes();
   if (!e.built) {
-    cache_->bytes_ -= e.bytes();
-    e.sprite = opposite ? pixels::TurnedSprite::mirrored(opposite->sprite) : make(step, p.steps);
-    e.built = true;
-    e.generation = ++cache_->generations_;
-    cache_->bytes_ += e.bytes();
+    const Entry* mirror = opposite(p, key);
+    if (!mirror && static_cast<long>(p.w) * p.h > kMadeAtOnce && e.streak < kFramesBeforeMade) {
+      if (fresh) cache_->bytes_ += e.bytes();
+      return {};
+    }
+    build(e, fresh, mirror ? pixels::TurnedSprite::mirrored(mirror->sprite) : make(step, p.steps));
   }
   return cache_->addIndexed(tag_, placement, e);
 }
