@@ -203,8 +203,10 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
   };
   std::uint64_t frame = 1;
   cache.beginFrame(frame);
-  // A large placement becomes a sprite once it is asked for in three frames running: asked for
+  // A large placement becomes a sprite once it is asked for in four frames running: asked for
   // again in the same frame, or after a frame without it, it is not made yet.
+  constexpr int kRunning = static_cast<int>(SpriteCache::kFramesBeforeMade);
+  static_assert(kRunning == 4);
   p.w = p.h = 200;
   p.steps = pixels::spriteSteps(200, 200);
   p.step = 5;
@@ -216,20 +218,20 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
     EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr);
     cache.endFrame();
   }
-  // Step 5 is asked for in frames 1 to 3 (a sprite from the third), step 6 in frames 1, 2 and
-  // 4 (not yet one).
-  for (int k = 2; k <= 4; ++k) {
+  // Step 5 is asked for in frames 1 to 4 (a sprite from the fourth), step 6 in frames 1 to 3
+  // and 5 (not yet one).
+  for (int k = 2; k <= kRunning + 1; ++k) {
     cache.beginFrame(++frame);
     auto large = cache.batch(notched, {0, 0, 64, 64});
-    if (k <= 3) {
+    if (k <= kRunning) {
       p.step = 5;
-      EXPECT_EQ(large.get(p, make(notched)).sprite != nullptr, k == 3) << "frame " << k;
+      EXPECT_EQ(large.get(p, make(notched)).sprite != nullptr, k == kRunning) << "frame " << k;
     }
-    if (k != 3) {
+    if (k != kRunning) {
       p.step = 6;
       EXPECT_EQ(large.get(p, make(notched)).sprite, nullptr) << "frame " << k;
     }
-    EXPECT_EQ(made, k >= 3 ? 1 : 0);
+    EXPECT_EQ(made, k >= kRunning ? 1 : 0);
     cache.endFrame();
   }
   // A square equals its quarter turn: a quarter turn on, it shows the sprite it has; the notched
@@ -260,15 +262,15 @@ TEST(SpriteCache, StaysWithinItsLimitKeepsWhatIsUsedAndLetsGoOfTexturesThatAreGo
     p.steps = pixels::spriteSteps(side, side);
     const int steps[] = {0, 1, 5, p.steps / 3, p.steps - 1};
     std::set<std::uint64_t> generations;
-    // Large ones become sprites when asked for in the next two frames too.
-    for (int pass = 0; pass < 3; ++pass) {
+    // Large ones become sprites when asked for in the next three frames too.
+    for (int pass = 0; pass < kRunning; ++pass) {
       cache.endFrame();
       cache.beginFrame(++frame);
       auto b = cache.batch(disc, {0, 0, 64, 64});
       for (int step : steps) {
         p.step = step;
         const auto got = b.get(p, make(disc));
-        if (pass < 2) continue;
+        if (pass < kRunning - 1) continue;
         ASSERT_NE(got.sprite, nullptr);
         generations.insert(got.generation);
       }

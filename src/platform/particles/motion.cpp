@@ -35,10 +35,13 @@ void wander(LiveParticle& p, const ParticleParams& k, double dtMs, std::mt19937&
   p.wanderClock += dtMs;
   // An interval of 0 draws a new target every frame rather than looping without end.
   if (k.wanderInterval <= 0 || p.wanderClock >= k.wanderInterval) {
-    p.targetHeading = p.heading + k.wanderAmount * (uniform01(rng) - 0.5);
+    // No amount: the target is the heading itself, with no number drawn for it (a thousand
+    // sparks keeping their heading every frame).
+    p.targetHeading = k.wanderAmount == 0 ? p.heading : p.heading + k.wanderAmount * (uniform01(rng) - 0.5);
     p.wanderClock = k.wanderInterval > 0 ? std::fmod(p.wanderClock, k.wanderInterval) : 0;
   }
   double step = (p.targetHeading - p.heading) * kWanderEasing;
+  if (step == 0) return;
   p.heading += step;
   rotateVelocity(p, step);
 }

@@ -72,8 +72,10 @@ struct RowBlend {
   }
 
 #if PELLOMAR_PIXELS_X86
+  // (t + (t >> 8)) >> 8, the rounded t / 255 of t = x + 128, in one multiply: the same for every
+  // 16-bit t.
   [[gnu::target("avx2")]] static __m256i div255(__m256i t) {
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
   }
 
   // s + d * (255 - s's opacity) in the 16-bit lanes of four pixels; above 255 only where
@@ -143,8 +145,10 @@ struct RowBlend {
   }
 
 #define PELLOMAR_AVX512 gnu::target("avx512f,avx512bw,avx512vl")
+  // (t + (t >> 8)) >> 8, the rounded t / 255 of t = x + 128, in one multiply: the same for every
+  // 16-bit t.
   [[PELLOMAR_AVX512]] static __m512i div255x16(__m512i t) {
-    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+    return _mm512_mulhi_epu16(t, _mm512_set1_epi16(257));
   }
   [[PELLOMAR_AVX512]] static __m512i over16(__m512i s16, __m512i d16) {
     const __m512i k = _mm512_sub_epi16(_mm512_set1_epi16(255),
@@ -600,12 +604,15 @@ void SpriteView::draw(const View& dst, int cx, int cy, const Rect& clip, Store s
   }
 }
 
-void SpriteView::prefetch(bool withPixels) const {
-  const char* r = reinterpret_cast<const char*>(rows);
-  for (size_t at = 0; at < static_cast<size_t>(height) * sizeof(SpriteRow); at += 64) __builtin_prefetch(r + at);
+void SpriteView::prefetch(int cy, int y0, int y1, bool withPixels) const {
+  const int from = std::max(0, y0 - (cy + oy)), to = std::min(height, y1 - (cy + oy));
+  if (to <= from) return;
+  const char* r = reinterpret_cast<const char*>(rows + from);
+  for (size_t at = 0; at < static_cast<size_t>(to - from) * sizeof(SpriteRow); at += 64) __builtin_prefetch(r + at);
   if (!withPixels) return;
-  const char* base = static_cast<const char*>(pixels);
-  const size_t bytes = (white ? 1 : 4) * static_cast<size_t>(width) * height;
+  const size_t pixel = white ? 1 : 4;
+  const char* base = static_cast<const char*>(pixels) + pixel * static_cast<size_t>(width) * from;
+  const size_t bytes = pixel * static_cast<size_t>(width) * (to - from);
   for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(base + at);
 }
 

@@ -66,8 +66,8 @@ struct SpriteView {
   void draw(const View& dst, int cx, int cy, const Rect& clip, Store store, Modulate m = {},
             const Occlusion* hidden = nullptr, ComposeKernel kernel = ComposeKernel::Best) const;
   // Asks for its rows' runs (and pixels) to be brought into the processor's cache ahead of
-  // drawing it.
-  void prefetch(bool withPixels = true) const;
+  // drawing it, those of the frame's rows [y0, y1) when its centre is on row cy.
+  void prefetch(int cy, int y0, int y1, bool withPixels = true) const;
   // Sets to `value` the depths (one per dst pixel, `pitch` a row) of the pixels inside clip
   // that its opaque pixels cover when its centre is at (cx, cy).
   void markCore(uint16_t* depth, size_t pitch, int cx, int cy, const Rect& clip, uint16_t value) const;

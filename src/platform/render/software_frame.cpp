@@ -6,6 +6,7 @@
 #include "platform/render/damage.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cmath>
 #include <functional>
@@ -91,6 +92,13 @@ bool coveredRun(int n, int size, int at, int c0, int c1, int& from, int& to) {
 bool placeSprite(const Point c[4], pixels::SpritePlacement& out, int roundUpTo) {
   const double xs[4] = {c[0].x, c[1].x, c[2].x, c[3].x}, ys[4] = {c[0].y, c[1].y, c[2].y, c[3].y};
   return pixels::placeSprite(xs, ys, out, roundUpTo);
+}
+
+// The rows the rectangles lie in (all of them from the first to the last), as one rectangle.
+pixels::Rect rowsOf(const std::vector<pixels::Rect>& rects) {
+  int y0 = INT_MAX, y1 = INT_MIN;
+  for (const pixels::Rect& r : rects) y0 = std::min(y0, r.y), y1 = std::max(y1, r.y + r.h);
+  return y1 > y0 ? pixels::Rect{0, y0, 1, y1 - y0} : pixels::Rect{};
 }
 
 // Whether two rectangles share a pixel: a quick test before working out which.
@@ -268,8 +276,12 @@ void SoftwareFrame::drawBand(size_t b, size_t under, bool hidden, std::vector<pi
     }
   }
   const std::vector<std::uint32_t>& list = bandOps_[b];
+  const pixels::Rect band = rowsOf(bandArea_[b]);
   // What later drawings hide: only the drawings drawn here can hide or be hidden (those copied
-  // from under_ come before them all), and a band's marks are only read in the band.
+  // from under_ come before them all), and a band's marks are only read in the band. A band
+  // where no drawing lies beneath a later hiding one (show figures over the copied floor) is
+  // drawn without them.
+  if (hidden) hidden = hidesHere(list);
   if (hidden) markHidden(bandArea_[b], list);
   for (size_t k = 0; k < list.size(); ++k) {
     const size_t i = list[k];
@@ -281,13 +293,29 @@ void SoftwareFrame::drawBand(size_t b, size_t under, bool hidden, std::vector<pi
       __builtin_prefetch(next);
       __builtin_prefetch(next + 64);
     }
-    if (k + 2 < list.size() && ops_[list[k + 2]].kind == Op::Kind::Sprite) ops_[list[k + 2]].sprite.prefetch();
+    if (k + 2 < list.size() && ops_[list[k + 2]].kind == Op::Kind::Sprite) {
+      const Op& next = ops_[list[k + 2]];
+      next.sprite.prefetch(next.y, band.y, band.y + band.h);
+    }
     for (const pixels::Rect& a : bandArea_[b]) {
       if (!overlap(op.bounds, a)) continue;
       uncovered(op.bounds.intersected(a), i + 1);
       for (const pixels::Rect& p : pieces) run(op, p, hidden, i);
     }
   }
+}
+
+bool SoftwareFrame::hidesHere(const std::vector<std::uint32_t>& list) const {
+  // Past this many drawings a band is simply marked.
+  constexpr size_t kMostCompared = 64;
+  if (list.size() > kMostCompared) return true;
+  for (size_t k = 1; k < list.size(); ++k) {
+    const Op& hider = ops_[list[k]];
+    if (!hider.hides) continue;
+    for (size_t j = 0; j < k; ++j)
+      if (overlap(ops_[list[j]].bounds, hider.bounds)) return true;
+  }
+  return false;
 }
 
 BandWorkers* SoftwareFrame::workers() {
@@ -313,6 +341,7 @@ bool SoftwareFrame::anyHides() {
 
 void SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area, const std::vector<std::uint32_t>& list) {
   const size_t pitch = static_cast<size_t>(target_.width);
+  const pixels::Rect band = rowsOf(area);
   for (const pixels::Rect& a : area)
     for (int y = a.y; y < a.y + a.h; ++y) std::fill_n(depth_.data() + pitch * y + a.x, a.w, std::uint16_t{0});
   // In queue order, so a later drawing's depth, always the larger, simply replaces an earlier one.
@@ -321,7 +350,7 @@ void SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area, const std:
     const Op& op = ops_[i];
     // Sprites' rows lie all over memory: those of a coming one are asked for ahead.
     if (n + 3 < list.size() && ops_[list[n + 3]].hides && ops_[list[n + 3]].kind == Op::Kind::Sprite)
-      ops_[list[n + 3]].sprite.prefetch(false);
+      ops_[list[n + 3]].sprite.prefetch(ops_[list[n + 3]].y, band.y, band.y + band.h, false);
     if (!op.hides) continue;
     for (const pixels::Rect& a : area) {
       if (!overlap(op.bounds, a)) continue;

@@ -222,6 +222,9 @@ class SoftwareFrame {
   // Marks in depth_, inside `area`, the pixels each hiding drawing of `list` (queue places, in
   // order) covers with its place in the queue (from 1).
   void markHidden(const std::vector<pixels::Rect>& area, const std::vector<std::uint32_t>& list);
+  // Whether some drawing of `list` (queue places, in order) lies beneath a later one that hides
+  // what it covers, so that marking what is hidden can leave a pixel undrawn.
+  bool hidesHere(const std::vector<std::uint32_t>& list) const;
 
   // `generation`: that of the cached picture `src` lies in; 0 when `src` is the texture's own
   // pixels from (sx, sy) on.

@@ -6,7 +6,7 @@
 // A texture that equals its own quarter (or half) turn shares its sprites between the angles
 // that show the same pixels, and one that equals its mirror image makes the sprite of an angle
 // from that of the opposite angle by mirroring it. A large placement is made into a sprite once
-// it has been asked for in three frames running (a figure holding its angle and size): a large
+// it has been asked for in four frames running (a figure holding its angle and size): a large
 // picture turning through angles (a show's figure, a step every frame or two) is drawn straight
 // into each frame, not resampled into sprites that are shown once or twice. Small ones (sparks, which
 // come by the hundred in a few sizes and angles) are made at once.
@@ -32,7 +32,7 @@ class SpriteCache {
   // Placements of at most this many pixels are made into sprites the first time; larger ones
   // once they are asked for in this many frames running.
   static constexpr long kMadeAtOnce = 128 * 128;
-  static constexpr std::uint32_t kFramesBeforeMade = 3;
+  static constexpr std::uint32_t kFramesBeforeMade = 4;
   explicit SpriteCache(size_t limitBytes = kDefaultLimit) : limit_(limitBytes) {}
 
   struct Found {
@@ -48,7 +48,7 @@ class SpriteCache {
   class Batch {
    public:
     // The sprite for `place`; `make(step, steps)` makes it when it is not kept yet (a large one
-    // once it is asked for in three frames running; the angle may be folded to one showing the
+    // once it is asked for in four frames running; the angle may be folded to one showing the
     // same pixels).
     template <class Make>
     Found get(const pixels::SpritePlacement& place, Make&& make);
