@@ -211,6 +211,8 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
   long damaged = 0;
   for (const pixels::Rect& a : area) damaged += static_cast<long>(a.w) * a.h;
   constexpr long kSharedFrom = 256 * 256;  // pixels: a smaller frame is drawn on one thread
+  // A band's pieces of damage are drawn as the rectangle around them up to this much larger.
+  constexpr long kMergedUpTo = 5, kMergedOf = 4;
   const bool sharable = damaged >= kSharedFrom && workers();
   const size_t bandBytes = sharable ? kSharedBandBytes : kBandBytes;
   const int rows = std::clamp(static_cast<int>(bandBytes / (4 * static_cast<size_t>(target_.width))), 8, 1024);
@@ -230,6 +232,18 @@ void SoftwareFrame::runQueued(const std::vector<pixels::Rect>& area) {
       const pixels::Rect band{target_.bounds().x, static_cast<int>(b) * rows, target_.width, rows};
       bandArea_[b].push_back(a.intersected(band));
     }
+  }
+  // A band's damage in a few pieces side by side (a cloud of sparks cut into rectangles) is
+  // drawn as the one rectangle around them when that is not much larger: every drawing there is
+  // then drawn once instead of once a piece, and the pixels drawn in between come out as they
+  // were.
+  for (size_t b = 0; b < bands; ++b) {
+    std::vector<pixels::Rect>& pieces = bandArea_[b];
+    if (pieces.size() < 2) continue;
+    pixels::Rect around = pieces[0];
+    long inside = 0;
+    for (const pixels::Rect& p : pieces) around = around.united(p), inside += static_cast<long>(p.w) * p.h;
+    if (static_cast<long>(around.w) * around.h * kMergedOf <= inside * kMergedUpTo) pieces.assign(1, around);
   }
   const size_t under = std::min(underOps_, ops_.size());
   for (size_t i = under; i < ops_.size(); ++i) {
