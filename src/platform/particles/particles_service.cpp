@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/display/sheet.hpp"
+#include "platform/pixels/cpu.hpp"
 
 namespace platform::particles {
 
@@ -62,6 +63,10 @@ class ParticleLayer : public DisplayObject {
     float hw = static_cast<float>(p.width * p.scale / 2), hh = static_cast<float>(p.height * p.scale / 2);
     Affine pt = t * Affine::translate(static_cast<float>(p.x), static_cast<float>(p.y)) *
                 Affine::rotateDegrees(static_cast<float>(p.rotation));
+    // The helpers read the quads in the frame before: their memory is asked for ahead.
+    constexpr size_t kAhead = 16;
+    if (batch.quads.size() + kAhead < batch.quads.capacity())
+      pixels::prefetchForWriting(batch.quads.data() + batch.quads.size() + kAhead);
     batch.quads.push_back({{pt.apply(-hw, -hh), pt.apply(hw, -hh), pt.apply(hw, hh), pt.apply(-hw, hh)},
                            {static_cast<float>(p.color.r), static_cast<float>(p.color.g), static_cast<float>(p.color.b),
                             static_cast<float>(p.alpha) * parentAlpha}});

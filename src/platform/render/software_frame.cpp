@@ -2,6 +2,7 @@
 
 #include "platform/display/pixel_bridge.hpp"
 #include "platform/pixels/coverage.hpp"
+#include "platform/pixels/cpu.hpp"
 #include "platform/pixels/polygon.hpp"
 #include "platform/render/damage.hpp"
 
@@ -100,6 +101,9 @@ pixels::Rect rowsOf(const std::vector<pixels::Rect>& rects) {
   for (const pixels::Rect& r : rects) y0 = std::min(y0, r.y), y1 = std::max(y1, r.y + r.h);
   return y1 > y0 ? pixels::Rect{0, y0, 1, y1 - y0} : pixels::Rect{};
 }
+
+// How many places ahead a queue's memory is asked for before it is written.
+constexpr size_t kWrittenAhead = 8;
 
 // Whether two rectangles share a pixel: a quick test before working out which.
 inline bool overlap(const pixels::Rect& a, const pixels::Rect& b) {
@@ -635,7 +639,12 @@ void SoftwareFrame::queueSprite(const TexturePtr& keep, const SpriteCache::Found
   if (found.view.empty()) return;
   const pixels::Rect bounds = found.view.bounds(cx, cy).intersected(clip).intersected(target_.bounds());
   if (bounds.empty()) return;
-  // Made in place: a frame of sparks queues a thousand.
+  // Made in place: a frame of sparks queues a thousand, into memory the helpers read in the frame
+  // before last, which is asked for ahead.
+  if (ops_.size() + kWrittenAhead < ops_.capacity()) {
+    const char* ahead = reinterpret_cast<const char*>(ops_.data() + ops_.size() + kWrittenAhead);
+    for (size_t at = 0; at < sizeof(Op); at += 64) pixels::prefetchForWriting(ahead + at);
+  }
   Op& op = ops_.emplace_back();
   op.kind = Op::Kind::Sprite;
   op.bounds = bounds;
@@ -929,6 +938,7 @@ void SoftwareFrame::drawQuads(const TexturePtr& tex, const PixelRect& src, const
     const int roundUpTo = batch.roundUpTo();
     const auto place = [&](size_t from, size_t to) {
       for (size_t i = from; i < to; ++i) {
+        if (i + kWrittenAhead < to) pixels::prefetchForWriting(&placed_[i + kWrittenAhead]);
         placed_[i].m = modulateOf(quads[i].tint);
         const Point* c = quads[i].corners;
         placed_[i].ok = placed_[i].m.a != 0 && finiteCorners(c) && !quadIsAxisAligned(c) &&
