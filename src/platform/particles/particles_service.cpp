@@ -20,7 +20,7 @@ class ParticleLayer : public DisplayObject {
   // the order of drawing stays that of the particles.
   void draw(DrawContext& dc, const Affine& t, float parentAlpha) override {
     Batch batch{dc, quads_};
-    for (auto& p : s_.system().liveParticles()) addParticle(batch, t, parentAlpha, p);
+    s_.system().forEachLive([&](const ParticleView& p) { addParticle(batch, t, parentAlpha, p); });
     for (auto& e : s_.emitters())
       for (auto& p : e->liveParticles()) addParticle(batch, t, parentAlpha, p);
     batch.flush();

@@ -382,6 +382,10 @@ std::vector<ParticleView> ParticleSystem::liveParticles() const {
   return views;
 }
 
+void ParticleSystem::forEachLive(const std::function<void(const ParticleView&)>& visit) const {
+  for (const auto& p : s_->particles) visit(viewOf(p));
+}
+
 std::size_t ParticleSystem::liveCount() const { return s_->particles.size(); }
 
 }  // namespace platform::particles

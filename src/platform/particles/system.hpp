@@ -103,6 +103,9 @@ class ParticleSystem {
   // Living particles in draw order, bottom first. Emission beyond kMaxLiveParticles living
   // particles is dropped, with one log line.
   std::vector<ParticleView> liveParticles() const;
+  // The same views handed to `visit` one by one, without gathering them (a frame draws a
+  // thousand).
+  void forEachLive(const std::function<void(const ParticleView&)>& visit) const;
   std::size_t liveCount() const;
   // Whether step() has work: the animation runs and a particle lives or an emitter still emits.
   bool busy() const;

@@ -68,6 +68,8 @@ PixelRect clipped(const Texture& t, const PixelRect& r) {
 
 // Rectangles a frame's damage may be cut into once it is gathered from many places.
 constexpr size_t kMaxDamageRects = 96;
+// Up to this many rectangles the damage is kept cut apart as it comes in.
+constexpr size_t kMaxDamage = 48;
 
 // Covered rectangles smaller than this are not worth cutting out of what lies beneath.
 constexpr long kMinCover = 32 * 32;
@@ -470,8 +472,6 @@ bool SoftwareFrame::sameButChanged(const Op& t, const Op& op) {
 }
 
 void SoftwareFrame::addDamage(const pixels::Rect& r0) {
-  // Up to this many rectangles the damage is kept cut apart as it comes in.
-  constexpr size_t kMaxDamage = 48;
   const pixels::Rect r = r0.intersected(target_.bounds());
   if (r.empty()) return;
   if (!manyDamaged_.empty()) {
@@ -577,8 +577,16 @@ size_t SoftwareFrame::findDamage() {
   }
   size_t back = 0;
   while (back < n - front && back < m - front && match(last_[m - 1 - back], ops_[n - 1 - back])) ++back;
-  for (size_t i = front; i < n - back; ++i) addDamage(ops_[i].bounds);
-  for (size_t i = front; i < m - back; ++i) addDamage(last_[i].bounds);
+  if ((n - back - front) + (m - back - front) > kMaxDamage) {
+    // Many drawings changed (a frame of sparks): their places are gathered uncut at once.
+    manyDamaged_.insert(manyDamaged_.end(), damage_.begin(), damage_.end());
+    damage_.clear();
+    for (size_t i = front; i < n - back; ++i) manyDamaged_.push_back(ops_[i].bounds);
+    for (size_t i = front; i < m - back; ++i) manyDamaged_.push_back(last_[i].bounds);
+  } else {
+    for (size_t i = front; i < n - back; ++i) addDamage(ops_[i].bounds);
+    for (size_t i = front; i < m - back; ++i) addDamage(last_[i].bounds);
+  }
   if (!manyDamaged_.empty()) {
     disjointUnion(manyDamaged_, target_.bounds(), kMaxDamageRects, damage_);
     manyDamaged_.clear();
