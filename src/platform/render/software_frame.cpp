@@ -302,7 +302,7 @@ void SoftwareFrame::drawBand(size_t b, size_t under, bool hidden, std::vector<pi
   // where no drawing lies beneath a later hiding one (show figures over the copied floor) is
   // drawn without them.
   if (hidden) hidden = hidesHere(list);
-  if (hidden) markHidden(bandArea_[b], list);
+  if (hidden) markHidden(bandArea_[b], band, list);
   for (size_t k = 0; k < list.size(); ++k) {
     const size_t i = list[k];
     const Op& op = ops_[i];
@@ -359,9 +359,9 @@ bool SoftwareFrame::anyHides() {
   return any;
 }
 
-void SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area, const std::vector<std::uint32_t>& list) {
+void SoftwareFrame::markHidden(const std::vector<pixels::Rect>& area, const pixels::Rect& band,
+                               const std::vector<std::uint32_t>& list) {
   const size_t pitch = static_cast<size_t>(target_.width);
-  const pixels::Rect band = rowsOf(area);
   for (const pixels::Rect& a : area)
     for (int y = a.y; y < a.y + a.h; ++y) std::fill_n(depth_.data() + pitch * y + a.x, a.w, std::uint16_t{0});
   // In queue order, so a later drawing's depth, always the larger, simply replaces an earlier one.
@@ -474,7 +474,7 @@ bool SoftwareFrame::sameButChanged(const Op& t, const Op& op) {
 void SoftwareFrame::addDamage(const pixels::Rect& r0) {
   const pixels::Rect r = r0.intersected(target_.bounds());
   if (r.empty()) return;
-  if (!manyDamaged_.empty()) {
+  if (uncut_) {
     manyDamaged_.push_back(r);
     return;
   }
@@ -486,11 +486,14 @@ void SoftwareFrame::addDamage(const pixels::Rect& r0) {
     if (pieces.empty()) return;
   }
   damage_.insert(damage_.end(), pieces.begin(), pieces.end());
-  if (damage_.size() > kMaxDamage) {
-    // Too many to keep cut apart one by one: gathered, and joined once the frame's are all in.
-    manyDamaged_.swap(damage_);
-    damage_.clear();
-  }
+  // Too many to keep cut apart one by one: gathered, and joined once the frame's are all in.
+  if (damage_.size() > kMaxDamage) gatherUncut();
+}
+
+void SoftwareFrame::gatherUncut() {
+  manyDamaged_.insert(manyDamaged_.end(), damage_.begin(), damage_.end());
+  damage_.clear();
+  uncut_ = true;
 }
 
 bool SoftwareFrame::matchQuads(const Op& last, const Op& op) {
@@ -577,19 +580,14 @@ size_t SoftwareFrame::findDamage() {
   }
   size_t back = 0;
   while (back < n - front && back < m - front && match(last_[m - 1 - back], ops_[n - 1 - back])) ++back;
-  if ((n - back - front) + (m - back - front) > kMaxDamage) {
-    // Many drawings changed (a frame of sparks): their places are gathered uncut at once.
-    manyDamaged_.insert(manyDamaged_.end(), damage_.begin(), damage_.end());
-    damage_.clear();
-    for (size_t i = front; i < n - back; ++i) manyDamaged_.push_back(ops_[i].bounds);
-    for (size_t i = front; i < m - back; ++i) manyDamaged_.push_back(last_[i].bounds);
-  } else {
-    for (size_t i = front; i < n - back; ++i) addDamage(ops_[i].bounds);
-    for (size_t i = front; i < m - back; ++i) addDamage(last_[i].bounds);
-  }
-  if (!manyDamaged_.empty()) {
+  // Many drawings changed (a frame of sparks): their places are gathered uncut at once.
+  if ((n - back - front) + (m - back - front) > kMaxDamage) gatherUncut();
+  for (size_t i = front; i < n - back; ++i) addDamage(ops_[i].bounds);
+  for (size_t i = front; i < m - back; ++i) addDamage(last_[i].bounds);
+  if (uncut_) {
     disjointUnion(manyDamaged_, target_.bounds(), kMaxDamageRects, damage_);
     manyDamaged_.clear();
+    uncut_ = false;
   }
   return still;
 }

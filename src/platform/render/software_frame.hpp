@@ -219,9 +219,10 @@ class SoftwareFrame {
   // Whether some drawing of the queue hides what lies beneath it (and depth_ is ready for
   // markHidden).
   bool anyHides();
-  // Marks in depth_, inside `area`, the pixels each hiding drawing of `list` (queue places, in
-  // order) covers with its place in the queue (from 1).
-  void markHidden(const std::vector<pixels::Rect>& area, const std::vector<std::uint32_t>& list);
+  // Marks in depth_, inside `area` (which lies in the rows of `band`), the pixels each hiding
+  // drawing of `list` (queue places, in order) covers with its place in the queue (from 1).
+  void markHidden(const std::vector<pixels::Rect>& area, const pixels::Rect& band,
+                  const std::vector<std::uint32_t>& list);
   // Whether some drawing of `list` (queue places, in order) lies beneath a later one that hides
   // what it covers, so that marking what is hidden can leave a pixel undrawn.
   bool hidesHere(const std::vector<std::uint32_t>& list) const;
@@ -264,6 +265,9 @@ class SoftwareFrame {
   bool retained_ = false, foreign_ = false;
   std::vector<pixels::Rect> damage_;     // disjoint rectangles this frame draws again
   std::vector<pixels::Rect> manyDamaged_;  // damage gathered uncut, once it is in many places
+  bool uncut_ = false;                     // whether this frame's damage goes there
+  // From now on this frame's damage is gathered uncut into manyDamaged_.
+  void gatherUncut();
   std::vector<pixels::Rect> damagePieces_;  // scratch for addDamage
   std::uint64_t generations_ = 0;        // the last number given to a picture made here
   std::unordered_map<SlotKey, Slot, SlotHash> slots_;
