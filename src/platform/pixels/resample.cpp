@@ -350,7 +350,8 @@ struct RowSampler {
   void put(uint8_t* d, const uint32_t s[4]) const {
     switch (store) {
       case Store::Straight: storeStraight(d, std::min(s[0], s[3]), std::min(s[1], s[3]), std::min(s[2], s[3]), s[3]); break;
-      case Store::Over: {
+      case Store::Over:
+      case Store::OverClear: {
         const uint32_t k = 255 - s[3];
         for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(std::min<uint32_t>(255, s[c] + mul255(d[c], k)));
         break;
@@ -548,8 +549,17 @@ struct RowSampler {
   }
   [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m512i rb16(__m512i t) { return _mm512_and_si512(t, _mm512_set1_epi32(0x00FF00FF)); }
   [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m512i ga16(__m512i t) { return rb16(_mm512_srli_epi32(t, 8)); }
+  // The 64-bit elements of `r` (a row of texel pairs) at the texel offsets at[0] to at[7].
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m512i pairs8(const uint8_t* r, const int32_t* at) {
+    auto pair = [r, at](int j) {
+      long long x;
+      std::memcpy(&x, r + 4 * static_cast<ptrdiff_t>(at[j]), 8);
+      return x;
+    };
+    return _mm512_setr_epi64(pair(0), pair(1), pair(2), pair(3), pair(4), pair(5), pair(6), pair(7));
+  }
   // Sixteen pixels at a time, as avx2() does eight, with masks for the lanes off the picture
-  // (and gathers, which these processors run well).
+  // (and masks for the lanes left out).
   [[gnu::target("avx512f,avx512bw,avx512vl")]] void avx512(uint8_t* d, int count, int32_t u, int32_t v, int32_t du,
                                                             int32_t dv) const {
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -569,8 +579,8 @@ struct RowSampler {
     const __m512i modRB = _mm512_set1_epi32(static_cast<int>(mr | mb << 16));
     const __m512i modGA = _mm512_set1_epi32(static_cast<int>(mg | ma << 16));
     const __m256i above = _mm256_set1_epi16(static_cast<short>(hiddenAbove));
-    const long long* up = reinterpret_cast<const long long*>(p.row(0));
-    const long long* dn = reinterpret_cast<const long long*>(p.row(1));
+    const uint8_t* up = p.row(0);
+    const uint8_t* dn = p.row(1);
     for (int i = 0; i < count; i += 16) {
       const int left = count - i;
       const __mmask16 lanes = left < 16 ? static_cast<__mmask16>((1u << left) - 1) : static_cast<__mmask16>(0xFFFF);
@@ -585,15 +595,17 @@ struct RowSampler {
         if (noneVisible(texels)) in = 0;
         covers = store == Store::Over && ma == 255 && allOpaque(texels);
       }
+      covers = covers || store == Store::OverClear;
       if (in) {
         const __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(V, 16), pitchPx), _mm512_srai_epi32(U, 16));
-        const __m256i atLo = _mm512_castsi512_si256(at), atHi = _mm512_extracti64x4_epi64(at, 1);
         const __mmask8 inLo = static_cast<__mmask8>(in), inHi = static_cast<__mmask8>(in >> 8);
-        const __m512i zero = _mm512_setzero_si512();
-        const __m512i up07 = _mm512_mask_i32gather_epi64(zero, inLo, atLo, up, 4);
-        const __m512i up8f = _mm512_mask_i32gather_epi64(zero, inHi, atHi, up, 4);
-        const __m512i dn07 = _mm512_mask_i32gather_epi64(zero, inLo, atLo, dn, 4);
-        const __m512i dn8f = _mm512_mask_i32gather_epi64(zero, inHi, atHi, dn, 4);
+        // Each pixel's two texels of a row as one 64-bit element, loaded one by one (as avx2()
+        // does: faster than gathers here too); a sample off the picture reads the first texel and
+        // is cleared.
+        alignas(64) int32_t at16[16];
+        _mm512_store_si512(at16, _mm512_maskz_mov_epi32(in, at));
+        const __m512i up07 = _mm512_maskz_mov_epi64(inLo, pairs8(up, at16)), up8f = _mm512_maskz_mov_epi64(inHi, pairs8(up, at16 + 8));
+        const __m512i dn07 = _mm512_maskz_mov_epi64(inLo, pairs8(dn, at16)), dn8f = _mm512_maskz_mov_epi64(inHi, pairs8(dn, at16 + 8));
         const __m512i upL = _mm512_permutex2var_epi32(up07, evens, up8f), upR = _mm512_permutex2var_epi32(up07, odds, up8f);
         const __m512i dnL = _mm512_permutex2var_epi32(dn07, evens, dn8f), dnR = _mm512_permutex2var_epi32(dn07, odds, dn8f);
         const __m512i wy = _mm512_slli_epi16(_mm512_shuffle_epi8(V, spread1), 7);
@@ -627,7 +639,7 @@ struct RowSampler {
 
   void run(uint8_t* d, int count, int32_t u, int32_t v, int32_t du, int32_t dv) const {
 #if PELLOMAR_PIXELS_X86
-    if (store == Store::Over || store == Store::Add) {
+    if (store == Store::Over || store == Store::Add || store == Store::OverClear) {
       if (kernel == TransformKernel::Avx512) {
         avx512(d, count, u, v, du, dv);
         return;
@@ -689,6 +701,9 @@ void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toD
   const double limitU = src.width() + 1.0, limitV = src.height() + 1.0;
   RowSampler rows{src.padded(), static_cast<int32_t>(limitU * kOne), static_cast<int32_t>(limitV * kOne), store,
                   m.identity(), mul255(m.r, m.a), mul255(m.g, m.a), mul255(m.b, m.a), m.a, chosen(kernel)};
+  // Only the widest kernel writes such samples without reading dst; the others blend them over
+  // the transparency there, which leaves the same.
+  if (store == Store::OverClear && rows.kernel != TransformKernel::Avx512) rows.store = Store::Over;
   const bool wide = rows.kernel == TransformKernel::Avx2 || rows.kernel == TransformKernel::Avx512;
   if (hidden && hidden->depth && wide && store != Store::Straight) {
     rows.hiddenAbove = hidden->self;
@@ -698,7 +713,8 @@ void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toD
   // A large drawing of a figure with clear parts passes over the runs of samples that fall on
   // those parts alone (over or added, clear samples leave the pixels as they are).
   constexpr long kCountedArea = 64 * 64;
-  if (wide && (store == Store::Over || store == Store::Add) && static_cast<long>(box.w) * box.h >= kCountedArea) {
+  if (wide && (store == Store::Over || store == Store::Add || store == Store::OverClear) &&
+      static_cast<long>(box.w) * box.h >= kCountedArea) {
     rows.counts = src.blockCounts();
     rows.lastX = src.width() + 1;
     rows.lastY = src.height() + 1;

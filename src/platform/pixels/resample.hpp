@@ -70,6 +70,9 @@ enum class Store {
   Over,      // blends as Blend::Over
   Add,       // blends as Blend::Add
   Multiply,  // blends as Blend::Multiply
+  // Over a dst that is wholly transparent where the picture lies (a sprite being made): each
+  // sample is written premultiplied, as Over leaves it there, without reading dst.
+  OverClear,
 };
 
 // How transformInto works through the pixels: the widest vectors this processor offers

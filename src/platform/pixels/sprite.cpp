@@ -479,7 +479,7 @@ TurnedSprite::TurnedSprite(const PaddedPremul& src, int w, int h, int step, int 
     part.x0 = box.w, part.y0 = box.h;
     std::fill_n(buffer.begin() + static_cast<ptrdiff_t>(from) * box.w, static_cast<size_t>(to - from) * box.w, 0u);
     // Blended over transparency, the samples stay premultiplied, exactly as they would be blended.
-    transformInto(pic, src, map, {0, from, box.w, to - from}, Store::Over);
+    transformInto(pic, src, map, {0, from, box.w, to - from}, Store::OverClear);
     for (int y = from; y < to; ++y) {
       const RowScan scan = scanRow(buffer.data() + static_cast<size_t>(y) * box.w, box.w);
       if (scan.to <= scan.from) continue;

@@ -167,6 +167,28 @@ TEST(TransformInto, EveryKernelDrawsTheSamePixelsAndHiddenOnesMayBeLeftOut) {
       }
 }
 
+TEST(TransformInto, OverClearWritesWhatOverLeavesOnTransparency) {
+  // Small and large drawings (the large ones pass over their clear parts), tinted or not, each
+  // kernel against the scalar Over onto a transparent target.
+  const Bitmap picture = patchwork(30, 26);
+  const PaddedPremul src(viewOf(picture), picture.bounds());
+  const PixelMap maps[] = {turned(17, 0.9, 12.4, 3.7), turned(-71, 1.4, 20.2, 50.9), turned(133, 3.3, 120, 80),
+                           turned(4, 2.6, -9.5, -6.25)};
+  for (const PixelMap& map : maps)
+    for (const Modulate& m : {Modulate{}, Modulate{200, 90, 255, 255}, Modulate{255, 255, 255, 128}}) {
+      Bitmap want(130, 110);
+      transformInto(viewOf(want), src, map, want.bounds(), Store::Over, m, TransformKernel::Scalar);
+      ASSERT_NE(want, Bitmap(130, 110));
+      for (TransformKernel k : {TransformKernel::Avx512, TransformKernel::Avx2, TransformKernel::Sse2,
+                                TransformKernel::Scalar}) {
+        if (!transformKernelAvailable(k)) continue;
+        Bitmap got(130, 110);
+        transformInto(viewOf(got), src, map, got.bounds(), Store::OverClear, m, k);
+        ASSERT_EQ(got, want) << "kernel " << static_cast<int>(k) << ", map " << (&map - maps);
+      }
+    }
+}
+
 TEST(TransformInto, LargeDrawingsPassOverClearPartsAndStillDrawEveryPixel) {
   // A figure with wide clear parts (its corners, a hole and a slit) beside wholly opaque ones
   // (on the right) and others with half-clear texels among them, drawn large enough that runs
