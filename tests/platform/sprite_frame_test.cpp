@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/pixels/sprite.hpp"
+#include "platform/display/image.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/sprite_cache.hpp"
 #include "support/redraws.hpp"
@@ -412,15 +413,20 @@ TEST_F(SpriteFrames, BandsDrawnByHelperThreadsGiveTheFrameDrawnOnOneThread) {
   // A still floor (copied from the frame's kept picture of it once it has stood still), large
   // figures turning a little every frame (resampled straight into the frame, hiding what lies
   // beneath their opaque middles) and sparks moving and turning over them (placed, and their new
-  // sprites made, side by side): drawn band by band by helper threads, every frame is the one a
-  // renderer drawing on its one thread draws.
+  // sprites made, side by side), over a tilted picture (turned once in parts of rows, side by
+  // side, and kept): drawn band by band by helper threads, every frame is the one a renderer
+  // drawing on its one thread draws.
   auto floor = upright(opaqueFloor(), 0, 0, 750, 1334);
+  auto tilted = std::make_shared<Image>(spark(64, false), 200, 260);
+  tilted->x = 190;
+  tilted->y = 330;
+  tilted->rotation = 4;
   auto figures = std::make_shared<QuadBatch>(), batch = std::make_shared<QuadBatch>();
   figures->tex = spark(64, true);
   batch->tex = spark(64, true);
   batch->quads = sparks(300, 7);
-  for (auto& o : {std::shared_ptr<DisplayObject>(floor), std::shared_ptr<DisplayObject>(figures),
-                  std::shared_ptr<DisplayObject>(batch)})
+  for (auto& o : {std::shared_ptr<DisplayObject>(floor), std::shared_ptr<DisplayObject>(tilted),
+                  std::shared_ptr<DisplayObject>(figures), std::shared_ptr<DisplayObject>(batch)})
     d().stage().insert(o);
   auto& r = f.rt().renderer();
   r.setHelperThreads(3);

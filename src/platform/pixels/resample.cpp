@@ -658,6 +658,18 @@ struct RowSampler {
   }
 };
 
+// Premultiplied pixels, each colour at most its opacity, to straight ones, as storeStraight()
+// leaves them.
+void straightenRow(uint8_t* d, int n) {
+  for (int x = 0; x < n; ++x, d += 4) {
+    uint32_t word;
+    std::memcpy(&word, d, 4);
+    const uint32_t a = word >> 24;
+    if (a != 255)
+      storeStraight(d, std::min<uint32_t>(d[0], a), std::min<uint32_t>(d[1], a), std::min<uint32_t>(d[2], a), a);
+  }
+}
+
 TransformKernel chosen(TransformKernel k) {
   if (k == TransformKernel::Best)
     return transformKernelAvailable(TransformKernel::Avx512) ? TransformKernel::Avx512
@@ -689,6 +701,15 @@ void transformInto(const View& dst, const PaddedPremul& src, const PixelMap& toD
   if (dst.empty() || src.empty() || !toDst.invertible()) return;
   const Rect box = mappedBounds(src.width(), src.height(), toDst).intersected(clip).intersected(dst.bounds());
   if (box.empty()) return;
+  if (store == Store::Straight && chosen(kernel) == TransformKernel::Avx512) {
+    // The widest kernel has no division: the box is cleared, the samples are written there
+    // premultiplied and then made straight, which leaves what the scalar path writes.
+    for (int y = box.y; y < box.y + box.h; ++y)
+      std::memset(dst.row(y) + 4 * static_cast<size_t>(box.x), 0, 4 * static_cast<size_t>(box.w));
+    transformInto(dst, src, toDst, box, Store::OverClear, m, kernel);
+    for (int y = box.y; y < box.y + box.h; ++y) straightenRow(dst.row(y) + 4 * static_cast<size_t>(box.x), box.w);
+    return;
+  }
   const PixelMap inv = toDst.inverse();
   // A picture squeezed to a 4096th of its size or less shows nothing, and its steps would not
   // fit the fixed-point arithmetic.

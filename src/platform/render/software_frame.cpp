@@ -906,8 +906,25 @@ void SoftwareFrame::drawResampled(const TexturePtr& tex, const PixelRect& s, con
       pixels::PixelMap local = map;
       local.tx -= shape.x;
       local.ty -= shape.y;
-      pixels::transformInto(pixels::viewOf(slot.pixels), prepared(tex, s, pixels::Edge::Fade).pixels, local,
-                            slot.pixels.bounds(), pixels::Store::Straight);
+      // A large picture (the won one, tilted) is turned in parts of rows, side by side.
+      const pixels::PaddedPremul& padded = prepared(tex, s, pixels::Edge::Fade).pixels;
+      const pixels::View view = pixels::viewOf(slot.pixels);
+      constexpr int kPartRows = 64;
+      const size_t parts = static_cast<size_t>((shape.h + kPartRows - 1) / kPartRows);
+      const auto turn = [&](size_t k, unsigned) {
+        const int from = static_cast<int>(k) * kPartRows;
+        pixels::transformInto(view, padded, local, {0, from, shape.w, std::min(kPartRows, shape.h - from)},
+                              pixels::Store::Straight);
+      };
+      BandWorkers* helpers =
+          parts > 1 && static_cast<long>(shape.w) * shape.h >= pixels::TurnedSprite::kMadeInParts ? workers() : nullptr;
+      if (helpers) {
+        padded.blockCounts();  // read by every part: made once, before they run
+        helped_ = true;
+        helpers->run(parts, turn);
+      } else {
+        for (size_t k = 0; k < parts; ++k) turn(k, 0);
+      }
     } else if (nearest) {
       pixels::scaleNearestInto(viewOf(*tex), {s.x, s.y, s.w, s.h}, pixels::viewOf(slot.pixels));
     } else {

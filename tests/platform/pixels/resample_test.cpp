@@ -167,6 +167,32 @@ TEST(TransformInto, EveryKernelDrawsTheSamePixelsAndHiddenOnesMayBeLeftOut) {
       }
 }
 
+TEST(TransformInto, StraightIsTheSameOnEveryKernelAndReplacesOnlyTheBox) {
+  const Bitmap picture = patchwork(30, 26);
+  const PaddedPremul src(viewOf(picture), picture.bounds());
+  const Bitmap ground = patchwork(130, 110);
+  const PixelMap maps[] = {turned(17, 0.9, 12.4, 3.7), turned(-71, 1.4, 20.2, 50.9), turned(133, 3.3, 120, 80),
+                           turned(4, 2.6, -9.5, -6.25)};
+  const Rect clip{3, 2, 120, 100};
+  for (const PixelMap& map : maps)
+    for (const Modulate& m : {Modulate{}, Modulate{200, 90, 255, 255}, Modulate{255, 255, 255, 128}}) {
+      Bitmap want = ground;
+      transformInto(viewOf(want), src, map, clip, Store::Straight, m, TransformKernel::Scalar);
+      ASSERT_NE(want, ground);
+      const Rect box = mappedBounds(30, 26, map).intersected(clip);
+      for (int y = 0; y < 110; ++y)
+        for (int x = 0; x < 130; ++x)
+          if (box.intersected({x, y, 1, 1}).empty()) ASSERT_EQ(want.pixel(x, y), ground.pixel(x, y));
+      for (TransformKernel k : {TransformKernel::Best, TransformKernel::Avx512, TransformKernel::Avx2,
+                                TransformKernel::Sse2}) {
+        if (!transformKernelAvailable(k)) continue;
+        Bitmap got = ground;
+        transformInto(viewOf(got), src, map, clip, Store::Straight, m, k);
+        ASSERT_EQ(got, want) << "kernel " << static_cast<int>(k) << ", map " << (&map - maps);
+      }
+    }
+}
+
 TEST(TransformInto, OverClearWritesWhatOverLeavesOnTransparency) {
   // Small and large drawings (the large ones pass over their clear parts), tinted or not, each
   // kernel against the scalar Over onto a transparent target.
