@@ -223,9 +223,10 @@ class SoftwareFrame {
   // drawing of `list` (queue places, in order) covers with its place in the queue (from 1).
   void markHidden(const std::vector<pixels::Rect>& area, const pixels::Rect& band,
                   const std::vector<std::uint32_t>& list);
-  // Whether some drawing of `list` (queue places, in order) lies beneath a later one that hides
-  // what it covers, so that marking what is hidden can leave a pixel undrawn.
-  bool hidesHere(const std::vector<std::uint32_t>& list) const;
+  // Whether enough of the drawings of `list` (queue places, in order) lie beneath later ones
+  // that hide what they cover, in the band of `area`, that marking what is hidden (to leave
+  // those pixels undrawn) pays for itself. The frame is the same either way.
+  bool hidesHere(const std::vector<std::uint32_t>& list, const std::vector<pixels::Rect>& area) const;
 
   // `generation`: that of the cached picture `src` lies in; 0 when `src` is the texture's own
   // pixels from (sx, sy) on.
