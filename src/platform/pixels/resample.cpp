@@ -558,8 +558,8 @@ struct RowSampler {
     };
     return _mm512_setr_epi64(pair(0), pair(1), pair(2), pair(3), pair(4), pair(5), pair(6), pair(7));
   }
-  // Sixteen pixels at a time, as avx2() does eight, with masks for the lanes off the picture
-  // (and masks for the lanes left out).
+  // Sixteen pixels at a time, as avx2() does eight, with masks for the lanes off the picture or
+  // left out.
   [[gnu::target("avx512f,avx512bw,avx512vl")]] void avx512(uint8_t* d, int count, int32_t u, int32_t v, int32_t du,
                                                             int32_t dv) const {
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
