@@ -378,7 +378,7 @@ bool ParticleSystem::touch(double x, double y, TouchPhase phase) {
 std::vector<ParticleView> ParticleSystem::liveParticles() const {
   std::vector<ParticleView> views;
   views.reserve(s_->particles.size());
-  for (const auto& p : s_->particles) views.push_back(viewOf(p));
+  forEachLive([&](const ParticleView& v) { views.push_back(v); });
   return views;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The particle-effects kit: named emitters that throw particles of named types, moved frame by
-// frame on a fixed time step; no drawing of its own (the renderer reads liveParticles()).
+// frame on a fixed time step; no drawing of its own (the renderer reads forEachLive()).
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -301,7 +301,7 @@ void SoftwareFrame::drawBand(size_t b, size_t under, bool hidden, std::vector<pi
   // from under_ come before them all), and a band's marks are only read in the band. A band
   // where little lies beneath a later hiding drawing (show figures over the copied floor, a
   // burst over one of them) is drawn without them.
-  if (hidden) hidden = hidesHere(list, bandArea_[b]);
+  if (hidden) hidden = hidesHere(list, bandArea_[b], band);
   if (hidden) markHidden(bandArea_[b], band, list);
   for (size_t k = 0; k < list.size(); ++k) {
     const size_t i = list[k];
@@ -325,26 +325,26 @@ void SoftwareFrame::drawBand(size_t b, size_t under, bool hidden, std::vector<pi
   }
 }
 
-bool SoftwareFrame::hidesHere(const std::vector<std::uint32_t>& list, const std::vector<pixels::Rect>& area) const {
+bool SoftwareFrame::hidesHere(const std::vector<std::uint32_t>& list, const std::vector<pixels::Rect>& area,
+                              const pixels::Rect& band) const {
   // Past this many drawings a band is simply marked.
   constexpr size_t kMostCompared = 64;
   if (list.size() > kMostCompared) return true;
   // Marking costs a clear and a mark for every pixel of the band; it pays where the drawings
   // beneath hiding ones (at most the overlaps of their bounds) make up an eighth of the band.
   constexpr long kWorthOf = 8;
-  long band = 0;
-  for (const pixels::Rect& a : area) band += static_cast<long>(a.w) * a.h;
-  const pixels::Rect rows = rowsOf(area);
+  long areaPixels = 0;
+  for (const pixels::Rect& a : area) areaPixels += static_cast<long>(a.w) * a.h;
   long beneath = 0;
   for (size_t k = 1; k < list.size(); ++k) {
     const Op& hider = ops_[list[k]];
     if (!hider.hides) continue;
-    const pixels::Rect h = hider.bounds.intersected(rows);
+    const pixels::Rect h = hider.bounds.intersected(band);
     for (size_t j = 0; j < k; ++j) {
       const pixels::Rect o = ops_[list[j]].bounds.intersected(h);
       beneath += static_cast<long>(o.w) * o.h;
     }
-    if (beneath * kWorthOf >= band) return true;
+    if (beneath * kWorthOf >= areaPixels) return true;
   }
   return false;
 }

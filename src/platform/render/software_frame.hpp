@@ -224,9 +224,10 @@ class SoftwareFrame {
   void markHidden(const std::vector<pixels::Rect>& area, const pixels::Rect& band,
                   const std::vector<std::uint32_t>& list);
   // Whether enough of the drawings of `list` (queue places, in order) lie beneath later ones
-  // that hide what they cover, in the band of `area`, that marking what is hidden (to leave
-  // those pixels undrawn) pays for itself. The frame is the same either way.
-  bool hidesHere(const std::vector<std::uint32_t>& list, const std::vector<pixels::Rect>& area) const;
+  // that hide what they cover, in `area` (which lies in the rows of `band`), that marking what
+  // is hidden (to leave those pixels undrawn) pays for itself. The frame is the same either way.
+  bool hidesHere(const std::vector<std::uint32_t>& list, const std::vector<pixels::Rect>& area,
+                 const pixels::Rect& band) const;
 
   // `generation`: that of the cached picture `src` lies in; 0 when `src` is the texture's own
   // pixels from (sx, sy) on.
